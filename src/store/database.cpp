@@ -1,0 +1,328 @@
+#include "database.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kv {
+
+namespace {
+
+QString openError(const QString& path, const QString& reason) {
+    return QStringLiteral("无法打开题库文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+bool hasPlainSqliteHeader(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+QByteArray keyPragma(const QByteArray& key) {
+    QByteArray quoted = key;
+    quoted.replace('\'', "''");
+    return "PRAGMA key = '" + quoted + "';";
+}
+
+}  // namespace
+
+DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+// ---- Database ----------------------------------------------------------------------------------
+
+Database::~Database() {
+    close();
+}
+
+void Database::open(const QString& path, const QByteArray& key) {
+    openFile(path, key, false);
+}
+
+void Database::create(const QString& path, const QByteArray& key) {
+    openFile(path, key, true);
+}
+
+void Database::openFile(const QString& path, const QByteArray& key, bool create) {
+    close();
+    const QFileInfo info(path);
+    if (create) {
+        if (info.exists())
+            throw DbError(openError(path, QStringLiteral("文件已存在")));
+    } else {
+        if (!info.exists())
+            throw DbError(openError(path, QStringLiteral("文件不存在")));
+        if (info.isDir())
+            throw DbError(openError(path, QStringLiteral("这是一个文件夹，不是题库文件")));
+        if (!info.isReadable())
+            throw DbError(openError(path, QStringLiteral("没有读取权限")));
+        // SQLCipher would quietly treat an empty file as a new database.
+        if (info.size() == 0)
+            throw DbError(openError(path, QStringLiteral("文件为空，不是题库")));
+    }
+
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString reason = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                                      : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(handle);
+        throw DbError(openError(path, reason));
+    }
+    // An empty key opens a plain database (the in-memory copy of the creation script).
+    if (!key.isEmpty())
+        rc = sqlite3_exec(handle, keyPragma(key).constData(), nullptr, nullptr, nullptr);
+    // Reading the schema is the first moment the key is actually tried.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        QString reason;
+        if (rc == SQLITE_NOTADB)
+            reason = hasPlainSqliteHeader(path)
+                         ? QStringLiteral("这是未加密的数据库，不是本软件的题库")
+                         : QStringLiteral("文件不是题库，或题库的加密密钥不符");
+        else
+            reason = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_close(handle);
+        throw DbError(openError(path, reason));
+    }
+    sqlite3_busy_timeout(handle, 2000);
+    db_ = handle;
+    path_ = path;
+    key_ = key;
+}
+
+void Database::close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void Database::reopen() {
+    if (path_.isEmpty())
+        throw DbError(QStringLiteral("题库从未打开，无法重新连接"));
+    const QString path = path_;
+    const QByteArray key = key_;
+    open(path, key);
+}
+
+void Database::requireOpen() const {
+    if (!db_)
+        throw DbError(path_.isEmpty() ? QStringLiteral("题库未打开")
+                                      : QStringLiteral("题库“%1”未打开").arg(path_));
+}
+
+QString Database::lastError() const {
+    return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+}
+
+Query Database::prepare(const QString& sql) {
+    requireOpen();
+    return Query(*this, sql);
+}
+
+void Database::exec(const QString& sql) {
+    requireOpen();
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw DbError(QStringLiteral("数据库错误：%1\n语句：%2").arg(message, sql));
+    }
+}
+
+void Database::execute(const QString& sql, std::initializer_list<QVariant> params) {
+    prepare(sql).bindAll(params).exec();
+}
+
+QVariant Database::scalar(const QString& sql, std::initializer_list<QVariant> params) {
+    Query q = prepare(sql);
+    q.bindAll(params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// ---- Query -------------------------------------------------------------------------------------
+
+Query::Query(Database& db, const QString& sql) : db_(&db), sql_(sql) {
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc =
+        sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    if (!stmt_)
+        throw DbError(QStringLiteral("数据库错误：空语句\n语句：%1").arg(sql));
+    const int n = sqlite3_column_count(stmt_);
+    lowerNames_.reserve(n);
+    for (int i = 0; i < n; ++i)
+        lowerNames_.append(QString::fromUtf8(sqlite3_column_name(stmt_, i)).toLower());
+}
+
+Query::Query(Query&& other) noexcept
+    : db_(other.db_),
+      stmt_(std::exchange(other.stmt_, nullptr)),
+      sql_(std::move(other.sql_)),
+      lowerNames_(std::move(other.lowerNames_)) {}
+
+Query& Query::operator=(Query&& other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(stmt_);
+        db_ = other.db_;
+        stmt_ = std::exchange(other.stmt_, nullptr);
+        sql_ = std::move(other.sql_);
+        lowerNames_ = std::move(other.lowerNames_);
+    }
+    return *this;
+}
+
+Query::~Query() {
+    sqlite3_finalize(stmt_);
+}
+
+void Query::fail(int rc) const {
+    QString message = QString::fromUtf8(sqlite3_errmsg(db_->handle()));
+    if (message.isEmpty())
+        message = QString::fromUtf8(sqlite3_errstr(rc));
+    throw DbError(QStringLiteral("数据库错误：%1\n语句：%2").arg(message, sql_));
+}
+
+Query& Query::bind(int index, const QVariant& v) {
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else {
+        switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(stmt_, index, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc =
+                    sqlite3_bind_blob(stmt_, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc =
+                    sqlite3_bind_text(stmt_, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+        }
+    }
+    if (rc != SQLITE_OK)
+        fail(rc);
+    return *this;
+}
+
+Query& Query::bindAll(std::initializer_list<QVariant> values) {
+    int i = 1;
+    for (const QVariant& v : values)
+        bind(i++, v);
+    return *this;
+}
+
+bool Query::next() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail(rc);
+}
+
+void Query::exec() {
+    while (next()) {
+    }
+    reset();
+}
+
+void Query::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Query::columnCount() const {
+    return int(lowerNames_.size());
+}
+
+QString Query::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+}
+
+int Query::columnIndex(const QString& name) const {
+    return int(lowerNames_.indexOf(name.toLower()));
+}
+
+int Query::requireColumn(const QString& name) const {
+    const int i = columnIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("数据库错误：结果中没有字段 %1\n语句：%2").arg(name, sql_));
+    return i;
+}
+
+QVariant Query::value(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_column_int64(stmt_, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt_, column));
+        case SQLITE_NULL:
+            return QVariant();
+        case SQLITE_BLOB: {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+            return QVariant(QByteArray(data, sqlite3_column_bytes(stmt_, column)));
+        }
+        default: {
+            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+            return QVariant(QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column)));
+        }
+    }
+}
+
+QVariant Query::value(const QString& name) const {
+    return value(requireColumn(name));
+}
+
+QString Query::text(const QString& name) const {
+    return value(name).toString();
+}
+
+qint64 Query::integer(const QString& name) const {
+    return value(name).toLongLong();
+}
+
+double Query::number(const QString& name) const {
+    return value(name).toDouble();
+}
+
+bool Query::isNull(const QString& name) const {
+    return sqlite3_column_type(stmt_, requireColumn(name)) == SQLITE_NULL;
+}
+
+// ---- Transaction -------------------------------------------------------------------------------
+
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.exec(QStringLiteral("BEGIN"));
+}
+
+Transaction::~Transaction() {
+    if (open_ && db_.isOpen())
+        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+    db_.exec(QStringLiteral("COMMIT"));
+    open_ = false;
+}
+
+}  // namespace kv

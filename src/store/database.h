@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kv {
+
+// A database failure; the message is meant for the user and names the file or statement.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+class Database;
+
+// One prepared statement: bind parameters, then walk its rows with next() or run it with exec().
+// Fields are read by column name without regard to case, as the bank spells some columns
+// in several cases.
+class Query {
+public:
+    Query(Query&&) noexcept;
+    Query& operator=(Query&&) noexcept;
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    ~Query();
+
+    // Binds parameter 1, 2, ... in order. An invalid QVariant binds NULL.
+    Query& bind(int index, const QVariant& value);
+    Query& bindAll(std::initializer_list<QVariant> values);
+
+    // Steps to the next row; false at the end.
+    bool next();
+    // Runs a statement that returns no rows, then makes it ready to run again.
+    void exec();
+    // Rewinds the statement and clears its parameters, so that it can run again.
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    int columnIndex(const QString& name) const;  // -1 when there is no such column
+    QVariant value(int column) const;
+    QVariant value(const QString& name) const;
+    QString text(const QString& name) const;
+    qint64 integer(const QString& name) const;  // NULL reads as 0
+    double number(const QString& name) const;   // NULL reads as 0
+    bool isNull(const QString& name) const;
+
+private:
+    friend class Database;
+    Query(Database& db, const QString& sql);
+    [[noreturn]] void fail(int rc) const;
+    int requireColumn(const QString& name) const;
+
+    Database* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    QString sql_;
+    QVector<QString> lowerNames_;
+};
+
+// The one connection to an encrypted bank file.
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing bank with the key. Never creates a file: a missing, empty, unencrypted,
+    // foreign or wrongly keyed file throws a DbError naming the file and the reason.
+    void open(const QString& path, const QByteArray& key);
+    // Creates a new, empty encrypted file; throws if the file already exists.
+    void create(const QString& path, const QByteArray& key);
+    void close();
+    // Closes and opens the same file again with the same key (a restore swaps the file in between).
+    void reopen();
+    bool isOpen() const { return db_ != nullptr; }
+    QString path() const { return path_; }
+
+    Query prepare(const QString& sql);
+    // Runs one or more statements without parameters.
+    void exec(const QString& sql);
+    // Runs one statement with bound parameters.
+    void execute(const QString& sql, std::initializer_list<QVariant> params = {});
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, std::initializer_list<QVariant> params = {});
+
+    sqlite3* handle() const { return db_; }
+    QString lastError() const;
+
+private:
+    void openFile(const QString& path, const QByteArray& key, bool create);
+    void requireOpen() const;
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    QByteArray key_;
+};
+
+// A transaction that commits on commit() and rolls back when it leaves scope without one,
+// so an error thrown half-way leaves nothing behind.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool open_ = true;
+};
+
+}  // namespace kv

@@ -1,0 +1,11 @@
+#include "dm_sqlite.h"
+
+TDm_Sqlite* Dm_Sqlite = nullptr;
+
+QString BankPath(const QString& programFolder) {
+    return programFolder + QStringLiteral("data/Kv_Data.db3");
+}
+
+TDm_Sqlite::TDm_Sqlite(const QString& programFolder) : path_(BankPath(programFolder)) {
+    db_.open(path_, QByteArray(kBankKey));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "database.h"
+
+#include <QString>
+
+// The key the bank file is encrypted with.
+inline constexpr char kBankKey[] = "marbleSTONE#5813~QxZ";
+
+// The bank inside a program folder: folder + "data/Kv_Data.db3".
+QString BankPath(const QString& programFolder);
+
+// The data module: owns the one connection to the question bank for the whole run.
+class TDm_Sqlite {
+public:
+    // Opens programFolder + "data/Kv_Data.db3" with the bank key; throws kv::DbError naming the
+    // file and the reason when it cannot. Never creates a missing bank.
+    explicit TDm_Sqlite(const QString& programFolder);
+
+    kv::Database& db() { return db_; }
+    QString databasePath() const { return path_; }
+
+    // A restore closes the connection, swaps the file and reconnects.
+    void close() { db_.close(); }
+    void reopen() { db_.reopen(); }
+
+private:
+    QString path_;
+    kv::Database db_;
+};
+
+// The one instance, created at start-up.
+extern TDm_Sqlite* Dm_Sqlite;

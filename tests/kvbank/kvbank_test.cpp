@@ -1,0 +1,183 @@
+#include "database.h"
+#include "dm_sqlite.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+ProcessResult kvbank(const QStringList& args) {
+    return RunProgram(QStringLiteral(KVBANK_EXE), args);
+}
+
+// A small valid source folder; `chapter` is the one chapter file's text.
+QString writeSource(const QTemporaryDir& dir, const QByteArray& chapter) {
+    const QString src = dir.filePath(QStringLiteral("src"));
+    QDir().mkpath(src + QStringLiteral("/tree"));
+    WriteFile(src + QStringLiteral("/bank.json"), R"({
+      "kemu": {"mz": "t", "title": "测试"},
+      "subject_types": [{"id": 1, "title": "最佳选择题"}],
+      "configs": [{"id": 1, "subject_type": 1, "default_for": [1, 2, 3, 6, 7, 8, 9]}],
+      "subjects": [{"key": "a", "title": "科目"}],
+      "exam_parts": [{"subject_type_id": 1, "title": "单选题", "real_type_id": 1}]
+    })");
+    WriteFile(src + QStringLiteral("/tree/a-10.json"), chapter);
+    WriteFile(src + QStringLiteral("/syllabus.json"),
+              R"({"nodes": [{"title": "一", "text": ["x"]}]})");
+    return src;
+}
+
+const QByteArray kGoodChapter = R"({"subject": "a", "title": "第一章", "sections": [
+  {"title": "第一节", "kind": 1, "questions": [
+    {"text": "问题", "options": ["甲", "乙", "丙"], "answer": "B", "explain": "因为"}]}]})";
+
+QStringList folderEntries(const QTemporaryDir& dir) {
+    return QDir(dir.path()).entryList(QDir::Files);
+}
+
+TEST(KvbankCreate, RefusesToReplaceABankWithoutForce) {
+    QTemporaryDir dir;
+    const QString src = writeSource(dir, kGoodChapter);
+    const QString out = dir.filePath(QStringLiteral("bank.db3"));
+    ASSERT_EQ(kvbank({QStringLiteral("create"), out, QStringLiteral("--source"), src}).exitCode, 0);
+    const QByteArray first = ReadFile(out);
+
+    const auto again = kvbank({QStringLiteral("create"), out, QStringLiteral("--source"), src});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("--force"))) << again.err.toStdString();
+    EXPECT_EQ(ReadFile(out), first);
+
+    EXPECT_EQ(kvbank({QStringLiteral("create"), out, QStringLiteral("--source"), src,
+                      QStringLiteral("--force")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(kvbank({QStringLiteral("check"), out}).exitCode, 0);
+}
+
+TEST(KvbankCreate, AFaultySourceNamesWhereAndWhyAndLeavesNoBank) {
+    const struct {
+        const char* name;
+        QByteArray chapter;
+        const char* where;
+        const char* why;
+    } cases[] = {
+        {"syntax", "{\"subject\": \"a\",\n \"title\": \"x\",\n \"sections\": [,]}",
+         "tree/a-10.json: line 3", "illegal value"},
+        {"letter without option", QByteArray(kGoodChapter).replace("\"B\"", "\"D\""),
+         "tree/a-10.json: sections[0].questions[0].answer", "letter \"D\" names no option"},
+        {"two letters in a single-answer question",
+         QByteArray(kGoodChapter).replace("\"B\"", "\"AB\""), "sections[0].questions[0].answer",
+         "at most 1 right letter"},
+        {"unknown kind", QByteArray(kGoodChapter).replace("\"kind\": 1", "\"kind\": 5"),
+         "sections[0].kind", "must be 1, 2, 3, 4, 6, 8 or 9"},
+        {"unknown subject",
+         QByteArray(kGoodChapter).replace("\"subject\": \"a\"", "\"subject\": \"b\""),
+         "tree/a-10.json: subject", "no subject \"b\""},
+        {"missing text", QByteArray(kGoodChapter).replace("\"text\": \"问题\", ", ""),
+         "sections[0].questions[0]", "missing \"text\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString src = writeSource(dir, c.chapter);
+        const QString out = dir.filePath(QStringLiteral("bank.db3"));
+        const auto r = kvbank({QStringLiteral("create"), out, QStringLiteral("--source"), src});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.where))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.why))) << r.err.toStdString();
+        EXPECT_TRUE(folderEntries(dir).isEmpty()) << folderEntries(dir).join(u' ').toStdString();
+    }
+}
+
+// Drops a table, or a column by rebuilding its table without it.
+void damage(const QString& path, const QString& sql) {
+    kv::Database db;
+    db.open(path, QByteArray(kBankKey));
+    db.exec(sql);
+}
+
+TEST(KvbankCheck, FailsOnAnIncompleteOrForeignBank) {
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"missing table", "drop table kemu", "table kemu"},
+        {"missing column",
+         "drop table tbl_collect; create table tbl_collect (LEVEL_ID, LEVEL_TYPE, TREE_ID, "
+         "FUNCTION_TYPE)",
+         "column tbl_collect.notes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("bank.db3"));
+        ASSERT_EQ(kvbank({QStringLiteral("create"), out, QStringLiteral("--source"),
+                          writeSource(dir, kGoodChapter)})
+                      .exitCode,
+                  0);
+        damage(out, QString::fromLatin1(c.sql));
+        const auto r = kvbank({QStringLiteral("check"), out});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.message))) << r.err.toStdString();
+    }
+
+    QTemporaryDir dir;
+    const QString garbage = dir.filePath(QStringLiteral("garbage.db3"));
+    WriteFile(garbage, QByteArray(4096, 'x'));
+    const auto r = kvbank({QStringLiteral("check"), garbage});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(garbage)) << r.err.toStdString();
+}
+
+// The bank's rows, table by table, as one digest (the encrypted bytes differ run to run).
+QByteArray contentDigest(const QString& path) {
+    kv::Database db;
+    db.open(path, QByteArray(kBankKey));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    kv::Query tables = db.prepare(
+        QStringLiteral("select name from sqlite_master where type='table' order by name"));
+    while (tables.next()) {
+        kv::Query rows =
+            db.prepare(QStringLiteral("select * from ") + tables.text(QStringLiteral("name")) +
+                       QStringLiteral(" order by rowid"));
+        while (rows.next())
+            for (int i = 0; i < rows.columnCount(); ++i)
+                hash.addData(rows.value(i).toString().toUtf8() + '\x1f');
+    }
+    return hash.result();
+}
+
+TEST(KvbankSynth, IsDeterministicForASeedAndHoldsEveryKind) {
+    QTemporaryDir dir;
+    const auto synth = [&](const char* name, const char* seed) {
+        const QString out = dir.filePath(QString::fromLatin1(name));
+        const auto r =
+            kvbank({QStringLiteral("synth"), out, QStringLiteral("--questions"),
+                    QStringLiteral("3000"), QStringLiteral("--seed"), QString::fromLatin1(seed)});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return out;
+    };
+    const QString a = synth("a.db3", "7"), b = synth("b.db3", "7"), c = synth("c.db3", "8");
+    EXPECT_EQ(contentDigest(a), contentDigest(b));
+    EXPECT_NE(contentDigest(a), contentDigest(c));
+
+    const auto check = kvbank({QStringLiteral("check"), a});
+    ASSERT_EQ(check.exitCode, 0) << check.err.toStdString();
+    kv::Database db;
+    db.open(a, QByteArray(kBankKey));
+    for (int kind : {1, 2, 3, 4, 6, 8, 9})
+        EXPECT_GT(db.scalar(QStringLiteral("select count(*) from ICOM_QUESTION_TREE_TABLE where "
+                                           "level_type=?"),
+                            {kind})
+                      .toInt(),
+                  0)
+            << "kind " << kind;
+}
+
+}  // namespace

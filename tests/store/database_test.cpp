@@ -1,0 +1,198 @@
+#include "database.h"
+#include "bank_builder.h"
+#include "dm_sqlite.h"
+#include "schema.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace {
+
+const QByteArray kKey(kBankKey);
+
+// A complete, empty bank with one kemu row.
+QString makeBank(const QTemporaryDir& dir, const QString& name = QStringLiteral("bank.db3")) {
+    const QString path = dir.filePath(name);
+    kv::Database db;
+    CreateEmptyBank(db, path);
+    db.execute(QStringLiteral("insert into kemu (mz,ID) values (?,?)"),
+               {QStringLiteral("yxzs"), QStringLiteral("药学专业知识")});
+    return path;
+}
+
+ProcessResult sqlcipher(const QString& file, const QString& script) {
+    return RunProgram(QStringLiteral(KV_SQLCIPHER_CLI), {file}, script.toUtf8());
+}
+
+TEST(BankFile, IsEncryptedAndReadableOnlyWithItsKey) {
+    QTemporaryDir dir;
+    const QString path = makeBank(dir);
+
+    EXPECT_NE(ReadFile(path).left(16), QByteArray("SQLite format 3", 16));
+
+    const auto withKey = sqlcipher(
+        path,
+        QStringLiteral("PRAGMA key = '%1';\nselect ID from kemu;\n").arg(QLatin1String(kKey)));
+    EXPECT_EQ(withKey.out.trimmed(), QStringLiteral("药学专业知识")) << withKey.err.toStdString();
+
+    for (const QString& script :
+         {QStringLiteral("select ID from kemu;\n"),
+          QStringLiteral("PRAGMA key = 'marbleSTONE#5813~Qx';\nselect ID from kemu;\n")}) {
+        const auto r = sqlcipher(path, script);
+        EXPECT_FALSE(r.out.contains(QStringLiteral("药学专业知识"))) << script.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("not a database"))) << r.err.toStdString();
+    }
+}
+
+struct BadFile {
+    const char* name;
+    const char* reason;  // part of the message the user sees
+    void (*make)(const QString& path, const QTemporaryDir& dir);
+};
+
+const BadFile kBadFiles[] = {
+    {"missing", "文件不存在", [](const QString&, const QTemporaryDir&) {}},
+    {"empty", "文件为空", [](const QString& p, const QTemporaryDir&) { WriteFile(p, {}); }},
+    {"garbage", "加密密钥不符",
+     [](const QString& p, const QTemporaryDir&) { WriteFile(p, QByteArray(8192, '\x5a')); }},
+    {"other key", "加密密钥不符",
+     [](const QString& p, const QTemporaryDir&) {
+         kv::Database db;
+         db.create(p, "another key");
+         db.exec(QStringLiteral("create table t (x)"));
+     }},
+    {"plain sqlite", "未加密",
+     [](const QString& p, const QTemporaryDir&) {
+         kv::Database db;
+         db.create(p, QByteArray());
+         db.exec(QStringLiteral("create table t (x)"));
+     }},
+    {"folder", "文件夹", [](const QString& p, const QTemporaryDir&) { QDir().mkpath(p); }},
+};
+
+TEST(BankFile, BadFilesFailWithTheFileAndReasonAndAreLeftAlone) {
+    for (const BadFile& bad : kBadFiles) {
+        SCOPED_TRACE(bad.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Kv_Data.db3"));
+        bad.make(path, dir);
+        const bool existed = QFileInfo::exists(path);
+        const QByteArray before = ReadFile(path);
+
+        kv::Database db;
+        try {
+            db.open(path, kKey);
+            FAIL() << "opened";
+        } catch (const kv::DbError& e) {
+            EXPECT_TRUE(e.message().contains(path)) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(bad.reason))) << e.what();
+        }
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_EQ(QFileInfo::exists(path), existed);
+        EXPECT_EQ(ReadFile(path), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(),
+                  existed ? 1 : 0);
+    }
+}
+
+TEST(DataModule, OpensTheBankOfTheProgramFolderAndNeverCreatesOne) {
+    QTemporaryDir dir;
+    EXPECT_THROW(TDm_Sqlite(dir.path() + QLatin1Char('/')), kv::DbError);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("data"))));
+
+    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    makeBank(dir, QStringLiteral("data/Kv_Data.db3"));
+    TDm_Sqlite dm(dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(dm.databasePath(), dir.filePath(QStringLiteral("data/Kv_Data.db3")));
+    EXPECT_EQ(dm.db().scalar(QStringLiteral("select mz from kemu")).toString(),
+              QStringLiteral("yxzs"));
+
+    // A restore closes the connection, puts another file in place and reconnects.
+    dm.close();
+    EXPECT_THROW(dm.db().scalar(QStringLiteral("select 1")), kv::DbError);
+    QFile::remove(dm.databasePath());
+    QTemporaryDir other;
+    const QString replacement = makeBank(other);
+    {
+        kv::Database db;
+        db.open(replacement, kKey);
+        db.exec(QStringLiteral("update kemu set mz='restored'"));
+    }
+    ASSERT_TRUE(QFile::copy(replacement, dm.databasePath()));
+    dm.reopen();
+    EXPECT_EQ(dm.db().scalar(QStringLiteral("select mz from kemu")).toString(),
+              QStringLiteral("restored"));
+}
+
+TEST(Transaction, CommitsOrLeavesNothingBehind) {
+    QTemporaryDir dir;
+    kv::Database db;
+    db.open(makeBank(dir), kKey);
+    const QString count = QStringLiteral("select count(*) from tbl_collect");
+
+    try {
+        kv::Transaction tx(db);
+        db.execute(QStringLiteral("insert into tbl_collect (LEVEL_ID,FUNCTION_TYPE) values (?,1)"),
+                   {7});
+        db.exec(QStringLiteral("insert into no_such_table values (1)"));
+        tx.commit();
+    } catch (const kv::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("no_such_table"))) << e.what();
+    }
+    EXPECT_EQ(db.scalar(count).toInt(), 0);
+
+    try {
+        kv::Transaction tx(db);
+        db.execute(QStringLiteral("insert into tbl_collect (LEVEL_ID,FUNCTION_TYPE) values (?,1)"),
+                   {8});
+        throw std::runtime_error("not a database error");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(db.scalar(count).toInt(), 0);
+
+    {
+        kv::Transaction tx(db);
+        db.execute(QStringLiteral("insert into tbl_collect (LEVEL_ID,FUNCTION_TYPE) values (?,1)"),
+                   {9});
+        tx.commit();
+    }
+    EXPECT_EQ(db.scalar(count).toInt(), 1);
+}
+
+TEST(Query, ReadsFieldsByNameInAnyCaseAndBindsTextSafely) {
+    QTemporaryDir dir;
+    kv::Database db;
+    db.open(makeBank(dir), kKey);
+    const QString note = QStringLiteral("it's a note'); drop table tbl_collect; --");
+    db.execute(QStringLiteral("insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,FUNCTION_TYPE,notes) "
+                              "values (?,?,?,?)"),
+               {12, QVariant(), 2, note});
+
+    kv::Query q = db.prepare(QStringLiteral("select * from tbl_collect where FUNCTION_TYPE=?"));
+    q.bind(1, 2);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integer(QStringLiteral("level_id")), 12);
+    EXPECT_EQ(q.text(QStringLiteral("NOTES")), note);
+    EXPECT_TRUE(q.isNull(QStringLiteral("Level_Type")));
+    EXPECT_EQ(q.integer(QStringLiteral("LEVEL_TYPE")), 0);
+    EXPECT_THROW(q.value(QStringLiteral("no_such_column")), kv::DbError);
+    EXPECT_FALSE(q.next());
+}
+
+TEST(Schema, AFreshBankHasEveryTableAndColumn) {
+    QTemporaryDir dir;
+    kv::Database db;
+    db.open(makeBank(dir), kKey);
+    EXPECT_TRUE(kv::missingSchemaParts(db).isEmpty());
+    db.execute(QStringLiteral("insert into ICOM_Person_Machine (level_id,lsid) values (1,1)"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select IF_TRUE from ICOM_Person_Machine")),
+              QVariant(qint64(0)));
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// kvbank: builds, checks and previews Korvani question banks.
+
+#include "bank_builder.h"
+#include "bank_check.h"
+#include "database.h"
+#include "synth.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+const char kUsage[] =
+    "usage:\n"
+    "  kvbank create OUT [--source DIR] [--force]   build a bank from a source folder\n"
+    "                                               (default: the demo bank's source)\n"
+    "  kvbank synth OUT --questions N [--seed S] [--force]\n"
+    "                                               build a synthetic bank of N questions\n"
+    "  kvbank check FILE                            check a bank and count its questions\n";
+
+struct Args {
+    QStringList positional;
+    QHash<QString, QString> options;  // "--name" -> value ("" for flags)
+};
+
+// Options that take a value; the others are flags.
+bool takesValue(const QString& name) {
+    return name == QLatin1String("--source") || name == QLatin1String("--questions") ||
+           name == QLatin1String("--seed");
+}
+
+bool parse(const QStringList& argv, Args& args, QTextStream& err) {
+    for (qsizetype i = 0; i < argv.size(); ++i) {
+        const QString& a = argv[i];
+        if (!a.startsWith(QLatin1String("--"))) {
+            args.positional << a;
+        } else if (takesValue(a)) {
+            if (i + 1 >= argv.size()) {
+                err << "kvbank: " << a << " needs a value\n";
+                return false;
+            }
+            args.options.insert(a, argv[++i]);
+        } else if (a == QLatin1String("--force")) {
+            args.options.insert(a, QString());
+        } else {
+            err << "kvbank: unknown option " << a << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A bank is never replaced by accident: the user's notes and answers live in it.
+bool mayWrite(const QString& out, const Args& args, QTextStream& err) {
+    if (QFileInfo::exists(out) && !args.options.contains(QStringLiteral("--force"))) {
+        err << "kvbank: " << out << " exists; add --force to replace it\n";
+        return false;
+    }
+    return true;
+}
+
+int run(const QStringList& argv) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    Args args;
+    if (argv.isEmpty() || !parse(argv.mid(1), args, err)) {
+        err << kUsage;
+        return 2;
+    }
+    const QString command = argv.first();
+    try {
+        if (command == QLatin1String("create") && args.positional.size() == 1) {
+            const QString outPath = args.positional[0];
+            if (!mayWrite(outPath, args, err))
+                return 1;
+            const QString source =
+                args.options.value(QStringLiteral("--source"), QStringLiteral(KV_DEMO_SOURCE_DIR));
+            BuildBankFromSource(source, outPath);
+            out << "kvbank: wrote " << outPath << "\n";
+            return 0;
+        }
+        if (command == QLatin1String("synth") && args.positional.size() == 1 &&
+            args.options.contains(QStringLiteral("--questions"))) {
+            bool okN = false, okSeed = true;
+            const int n = args.options.value(QStringLiteral("--questions")).toInt(&okN);
+            const quint64 seed =
+                args.options.contains(QStringLiteral("--seed"))
+                    ? args.options.value(QStringLiteral("--seed")).toULongLong(&okSeed)
+                    : 1;
+            if (!okN || n < 1 || !okSeed) {
+                err << "kvbank: --questions takes a positive number and --seed a number\n";
+                return 2;
+            }
+            if (!mayWrite(args.positional[0], args, err))
+                return 1;
+            SynthesizeBank(args.positional[0], n, seed);
+            out << "kvbank: wrote " << args.positional[0] << "\n";
+            return 0;
+        }
+        if (command == QLatin1String("check") && args.positional.size() == 1)
+            return CheckBank(args.positional[0], out, err);
+    } catch (const SourceError& e) {
+        err << "kvbank: " << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    } catch (const kv::DbError& e) {
+        err << "kvbank: " << e.message() << "\n";
+        return 1;
+    }
+    err << kUsage;
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    return run(args);
+}
