@@ -435,7 +435,7 @@ void BankBuilder::addSection(const QJsonObject& section, int chapterId, int subj
                 Level b = base;
                 b.config = configFor(g, kind, sectionConfig, c);
                 if (kind == 6)
-                    addWrittenGroup(table, g, b, c);
+                    addStemGroup(6, table, g, b, 0, c);
                 else
                     addMatchingGroup(table, g, b, c);
             }
@@ -459,12 +459,16 @@ void BankBuilder::addChoiceQuestion(int kind, int table, const QJsonObject& q, c
     row.text = text(q, "text", ctx);
     row.explain = explanation(q, ctx);
     row.code = ++code_;
-    const bool optional = base.upper.isValid();  // questions under a stem may have none
+    // Questions under a stem may have no options; they then explain instead.
+    const bool optional = base.upper.isValid() && base.upper.toInt() != -1;
     const QJsonArray options = array(q, "options", ctx, !optional);
     if (!optional && options.size() < 2)
         ctx.at(QStringLiteral("options")).fail(QStringLiteral("needs at least two options"));
     if (options.size() > 26)
         ctx.at(QStringLiteral("options")).fail(QStringLiteral("has more than 26 options"));
+    if (!options.isEmpty() && (!kTables[table].options || maxRight == 0))
+        ctx.at(QStringLiteral("options"))
+            .fail(QStringLiteral("written-answer questions take no options"));
     const QString right = options.isEmpty() && !q.contains(QLatin1String("answer"))
                               ? QString()
                               : answerLetters(q, int(options.size()), maxRight, ctx);
@@ -493,39 +497,24 @@ void BankBuilder::addCaseGroups(int table, const QJsonObject& section, const Lev
         // Cases with several answers read as case-analysis questions by default.
         stem.config = configFor(g, oneAnswer ? 3 : 7, base.config, c);
         stem.levelType = lt.isNull() ? QVariant() : QVariant(lt.toInt());
-        const QJsonArray questions = array(g, "questions", c);
-        stem.text = text(g, "stem", c);
-        stem.explain = explanation(g, c);
-        stem.code = questions.isEmpty() ? code_ : code_ + 1;
-        stem.upper = -1;
-        const int stemId = ins_->level(table, stem);
-
-        Level member = stem;
-        member.upper = stemId;
-        for (qsizetype k = 0; k < questions.size(); ++k) {
-            const Ctx qc = c.at(QStringLiteral("questions"), k);
-            addChoiceQuestion(3, table, object(questions[k], qc), member, oneAnswer ? 1 : 26, qc);
-        }
+        addStemGroup(3, table, g, stem, oneAnswer ? 1 : 26, c);
     }
 }
 
-void BankBuilder::addWrittenGroup(int table, const QJsonObject& group, Level base,
-                                  const SourceCtx& ctx) {
+// A stem (a case, a written-answer group) and the questions under it; the stem takes the
+// number of its first question.
+void BankBuilder::addStemGroup(int kind, int table, const QJsonObject& group, Level stem,
+                               int maxRight, const SourceCtx& ctx) {
     const QJsonArray questions = array(group, "questions", ctx);
-    base.text = text(group, "stem", ctx);
-    base.explain = explanation(group, ctx);
-    base.code = questions.isEmpty() ? code_ : code_ + 1;
-    base.upper = -1;
-    const int stemId = ins_->level(table, base);
+    stem.text = text(group, "stem", ctx);
+    stem.explain = explanation(group, ctx);
+    stem.code = questions.isEmpty() ? code_ : code_ + 1;
+    stem.upper = -1;
+    Level member = stem;
+    member.upper = ins_->level(table, stem);
     for (qsizetype k = 0; k < questions.size(); ++k) {
         const Ctx qc = ctx.at(QStringLiteral("questions"), k);
-        const QJsonObject q = object(questions[k], qc);
-        Level row = base;
-        row.upper = stemId;
-        row.text = text(q, "text", qc);
-        row.explain = explanation(q, qc);
-        row.code = ++code_;
-        ins_->level(table, row);
+        addChoiceQuestion(kind, table, object(questions[k], qc), member, maxRight, qc);
     }
 }
 
@@ -645,31 +634,13 @@ void BankBuilder::addMixed(const QJsonObject& section, const Level& base, const 
         row.config = configFor(r, kind, base.config, c);
         if (kind == 1 || kind == 2) {
             row.upper = -1;
-            Level single = row;
-            single.upper = QVariant();  // a single question must have its options
-            addChoiceQuestion(kind, kExercise, r, single, kind == 1 ? 1 : 26, c);
+            addChoiceQuestion(kind, kExercise, r, row, kind == 1 ? 1 : 26, c);
             continue;
         }
-        if (kind == 6) {
-            addWrittenGroup(kExercise, r, row, c);
-            continue;
-        }
-        if (kind == 8) {
+        if (kind == 8)
             addMatchingGroup(kExercise, r, row, c);
-            continue;
-        }
-        const QJsonArray questions = array(r, "questions", c);
-        row.text = text(r, "stem", c);
-        row.explain = explanation(r, c);
-        row.code = questions.isEmpty() ? code_ : code_ + 1;
-        row.upper = -1;
-        const int stemId = ins_->level(kExercise, row);
-        row.upper = stemId;
-        for (qsizetype k = 0; k < questions.size(); ++k) {
-            const Ctx qc = c.at(QStringLiteral("questions"), k);
-            addChoiceQuestion(kind, kExercise, object(questions[k], qc), row, kind == 3 ? 1 : 26,
-                              qc);
-        }
+        else
+            addStemGroup(kind, kExercise, r, row, kind == 3 ? 1 : kind == 7 ? 26 : 0, c);
     }
 }
 

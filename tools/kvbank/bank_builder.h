@@ -45,7 +45,8 @@ private:
                            int optionsAllowed, const SourceCtx& ctx);
     void addCaseGroups(int table, const QJsonObject& section, const Level& base,
                        const SourceCtx& ctx);
-    void addWrittenGroup(int table, const QJsonObject& group, Level base, const SourceCtx& ctx);
+    void addStemGroup(int kind, int table, const QJsonObject& group, Level stem, int maxRight,
+                      const SourceCtx& ctx);
     void addMatchingGroup(int table, const QJsonObject& group, Level base, const SourceCtx& ctx);
     void addEnglish(const QJsonObject& section, const Level& base, const SourceCtx& ctx);
     void addMixed(const QJsonObject& section, const Level& base, const SourceCtx& ctx);
