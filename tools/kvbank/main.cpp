@@ -3,6 +3,8 @@
 #include "bank_builder.h"
 #include "bank_check.h"
 #include "database.h"
+#include "dm_sqlite.h"
+#include "question_markup.h"
 #include "synth.h"
 
 #include <QCoreApplication>
@@ -17,7 +19,10 @@ const char kUsage[] =
     "                                               (default: the demo bank's source)\n"
     "  kvbank synth OUT --questions N [--seed S] [--force]\n"
     "                                               build a synthetic bank of N questions\n"
-    "  kvbank check FILE                            check a bank and count its questions\n";
+    "  kvbank check FILE                            check a bank and count its questions\n"
+    "  kvbank render-collection FILE KIND TREE_ID   print the page body of a section's questions\n"
+    "                                               in collection KIND (1 favourites, 2 notes,\n"
+    "                                               3 wrong answers, 4 search results)\n";
 
 struct Args {
     QStringList positional;
@@ -60,6 +65,33 @@ bool mayWrite(const QString& out, const Args& args, QTextStream& err) {
     return true;
 }
 
+int renderCollection(const QStringList& args, QTextStream& out, QTextStream& err) {
+    bool okKind = false, okTree = false;
+    const int kind = args[1].toInt(&okKind);
+    const qint64 treeId = args[2].toLongLong(&okTree);
+    if (!okKind || !okTree || kind < 1 || kind > 4) {
+        err << "kvbank: KIND is 1 to 4 and TREE_ID a number\n";
+        return 2;
+    }
+    kv::Database db;
+    db.open(args[0], QByteArray(kBankKey));
+    const QVariant sectionKind =
+        db.scalar(QStringLiteral("select level_type from ICOM_QUESTION_TREE_TABLE where TREE_ID=?"),
+                  {treeId});
+    if (!sectionKind.isValid()) {
+        err << "kvbank: there is no tree node " << treeId << "\n";
+        return 1;
+    }
+    const auto body = CollectionPageBody(db, sectionKind.toInt(), treeId, kind);
+    if (!body) {
+        err << "kvbank: tree node " << treeId << " (kind " << sectionKind.toInt()
+            << ") has no collection page\n";
+        return 1;
+    }
+    out << *body << "\n";
+    return 0;
+}
+
 int run(const QStringList& argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -100,6 +132,8 @@ int run(const QStringList& argv) {
         }
         if (command == QLatin1String("check") && args.positional.size() == 1)
             return CheckBank(args.positional[0], out, err);
+        if (command == QLatin1String("render-collection") && args.positional.size() == 3)
+            return renderCollection(args.positional, out, err);
     } catch (const SourceError& e) {
         err << "kvbank: " << QString::fromUtf8(e.what()) << "\n";
         return 1;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+// What the program needs of a view that shows a generated page. The page talks back only by
+// navigating; the host decides at once from the address whether to cancel a navigation, and its
+// action for a cancelled one runs afterwards from the event loop, never inside the engine's report.
+class BrowserView {
+public:
+    virtual ~BrowserView() = default;
+
+    // Replaces the document with `html` (UTF-8) and returns once the page can be read.
+    virtual void loadDocument(const QByteArray& html) = 0;
+    // The attribute of the element with this id; empty when there is no such element or attribute.
+    virtual QString attribute(const QString& id, const QString& name) = 0;
+    virtual void setAttribute(const QString& id, const QString& name, const QString& value) = 0;
+    virtual void runScript(const QString& script) = 0;
+    // True while the view is still loading a document.
+    virtual bool busy() const = 0;
+
+    // `cancels` is asked for every navigation the page starts (links, scripts), never for the
+    // view's own document loads; `act` then runs, queued, for each navigation that was cancelled.
+    struct NavigationHandler {
+        std::function<bool(const QString& url)> cancels;
+        std::function<void(const QString& url)> act;
+    };
+    void setNavigationHandler(NavigationHandler handler) { handler_ = std::move(handler); }
+
+protected:
+    const NavigationHandler& navigationHandler() const { return handler_; }
+
+private:
+    NavigationHandler handler_;
+};

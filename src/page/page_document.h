@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class BrowserView;
+
+// The fixed question page around a body: doctype, base address of the program folder (so that
+// pictures under it load), head with the answer-checking script and the styles, and the body
+// wrapper. The exam variant also records the candidate's answer and has no styles.
+enum class PageVariant { Ordinary, Exam };
+
+QString PageDocument(const QString& body, const QString& programFolder, PageVariant variant);
+
+// The document as bytes: every line break becomes CR LF, the last line ends with one; UTF-8, as the
+// head declares.
+QByteArray PageBytes(const QString& document);
+
+// Build the page of `body` and load it into the view.
+void WBLoadHTML(BrowserView* view, const QString& body);
+void WBLoadHTML_Answer(BrowserView* view, const QString& body);

@@ -1,0 +1,42 @@
+#include "markup_fixture.h"
+
+#include "bank_builder.h"
+#include "database.h"
+
+namespace {
+
+// Sections 10 (single), 11 (multiple), 12 (case), 13 (matching), 14 (English) under one chapter.
+// The single and multiple tables both have a question 1, as level tables number independently.
+const char* const kFixture = R"SQL(
+insert into ICOM_QUESTION_TREE_TABLE values (1,-1,'药学',0,10,1),(2,1,'第一章',0,10,1),
+  (10,2,'单选',1,10,1),(11,2,'多选',2,20,1),(12,2,'病例',3,30,1),(13,2,'配伍',8,40,1),(14,2,'英语',9,50,1);
+insert into ICOM_RADIO_LEVEL_TABLE (LEVEL_ID,TREE_ID,LEVEL_VALUE,LEVEL_CODE,EXPLAIN_VALUE,config_id) values
+  (1,10,'甲问',1,'因为甲',1),(2,10,'乙问',2,'略',1),(3,10,'丙问',3,'见null',1),(4,10,'丁问',4,'',1);
+insert into ICOM_RADIO_QUESTION_TABLE values (1,1,'A','a1',0),(2,1,'B','b1',0),(3,1,'C','c1',1),
+  (4,2,'A','a2',1),(5,2,'B','b2',0),(6,3,'A','a3',0),(7,3,'B','b3',0),(8,4,'B','b4',1),(9,4,'A','a4',0);
+insert into ICOM_CHECK_LEVEL_TABLE (LEVEL_ID,TREE_ID,LEVEL_VALUE,LEVEL_CODE,EXPLAIN_VALUE,config_id) values
+  (1,11,'多问',1,'两个都对',2);
+insert into ICOM_CHECK_QUESTION_TABLE values (11,1,'C','mc',1),(12,1,'A','ma',1),(13,1,'B','mb',0);
+insert into ICOM_ALL_LEVEL_TABLE (LEVEL_ID,TREE_ID,LEVEL_VALUE,LEVEL_CODE,EXPLAIN_VALUE,config_id,UPPER_LEVEL_ID,level_type) values
+  (100,12,'病例甲',1,null,3,-1,0),(101,12,'甲一',1,'解一',3,100,0),(102,12,'甲二',2,'解二',3,100,0),
+  (200,12,'病例乙',3,null,3,-1,null),(201,12,'乙一',3,'解三',3,200,null),(202,12,'乙二',4,'解四',3,200,5);
+insert into ICOM_ALL_QUESTION_TABLE values (21,101,'A','x',0),(22,101,'B','y',1),(23,102,'A','z',1),
+  (24,201,'A','u',1),(25,201,'B','v',1),(26,202,'A','w',1);
+insert into ICOM_B_RADIO_LEVEL_TABLE (LEVEL_ID,TREE_ID,LEVEL_VALUE,LEVEL_CODE,EXPLAIN_VALUE,config_id,UPPER_LEVEL_ID,Answer_Count,ANSWER) values
+  (300,13,'A．甲<br>B．乙',1,null,4,-1,5,null),(301,13,'配一',1,'因B',4,300,null,'B'),(302,13,'配二',2,'略',4,300,null,'D'),
+  (400,13,'二十个',3,null,4,-1,20,null),(401,13,'配三',3,'',4,400,null,'O');
+insert into ICOM_GB_RADIO_LEVEL_TABLE (LEVEL_ID,TREE_ID,LEVEL_VALUE,LEVEL_CODE,EXPLAIN_VALUE,config_id,UPPER_LEVEL_ID,Answer_Count,ANSWER) values
+  (500,14,'<p>Passage</p>',1,null,6,-1,null,null),(501,14,'Question one',1,null,6,500,null,null),
+  (502,14,'Item one',1,'解析',6,501,4,' B '),(503,14,'Item two',2,'null ok',6,501,3,'A');
+insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE) values
+  (1,1,10,1),(2,1,10,1),(3,1,10,1),(4,2,10,1),(1,1,10,2),(1,2,11,1),
+  (101,3,12,1),(201,3,12,1),(202,3,12,1),(301,8,13,1),(401,8,13,1),(502,9,14,1),
+  (100,3,12,4),(500,9,14,4);
+)SQL";
+
+}  // namespace
+
+void MakeMarkupFixture(kv::Database& db, const QString& path) {
+    CreateEmptyBank(db, path);
+    db.exec(QString::fromUtf8(kFixture));
+}
