@@ -1,5 +1,6 @@
 #include "database.h"
 #include "dm_sqlite.h"
+#include "question_markup.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,51 @@ TEST(KvbankSynth, IsDeterministicForASeedAndHoldsEveryKind) {
                       .toInt(),
                   0)
             << "kind " << kind;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KvbankRenderCollection, PrintsTheCollectionPageOfASection) {
+    QTemporaryDir dir;
+    const QString bank = dir.filePath(QStringLiteral("demo.db3"));
+    ASSERT_EQ(kvbank({QStringLiteral("create"), bank}).exitCode, 0);
+    qint64 section = 0, mixed = 0;
+    QString expected;
+    {
+        kv::Database db;
+        db.open(bank, QByteArray(kBankKey));
+        section =
+            db.scalar(QStringLiteral(
+                          "select min(TREE_ID) from ICOM_QUESTION_TREE_TABLE where level_type=1"))
+                .toLongLong();
+        mixed =
+            db.scalar(QStringLiteral(
+                          "select min(TREE_ID) from ICOM_QUESTION_TREE_TABLE where level_type=4"))
+                .toLongLong();
+        db.exec(QStringLiteral(
+                    "insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE) "
+                    "select LEVEL_ID,1,TREE_ID,1 from ICOM_RADIO_LEVEL_TABLE where TREE_ID=%1 "
+                    "and LEVEL_CODE<=3")
+                    .arg(section));
+        expected = *Single_Multi_Problem_Common(db, 1, section, 1);
+    }
+    ASSERT_TRUE(expected.contains(QStringLiteral("取消收藏")));
+
+    const auto r = kvbank(
+        {QStringLiteral("render-collection"), bank, QStringLiteral("1"), QString::number(section)});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, expected + QLatin1Char('\n'));
+
+    const auto none = kvbank(
+        {QStringLiteral("render-collection"), bank, QStringLiteral("1"), QString::number(mixed)});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("no collection page"))) << none.err.toStdString();
+    EXPECT_EQ(kvbank({QStringLiteral("render-collection"), bank, QStringLiteral("1"),
+                      QStringLiteral("99999")})
+                  .exitCode,
+              1);
 }
 
 }  // namespace

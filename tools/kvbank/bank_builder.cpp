@@ -145,7 +145,7 @@ public:
 
     int level(int table, const Level& row) {
         const TableInfo& info = kTables[table];
-        const int id = ++levelIds[table];
+        const int id = ++lastLevelId;
         Query& q = levels[table];
         int i = 0;
         const auto bind = [&](const QVariant& v) { q.bind(++i, v); };
@@ -165,14 +165,16 @@ public:
 
     void option(int table, int levelId, const QString& code, const QString& text, bool right) {
         Query& q = *options[table];
-        q.bindAll({++optionIds[table], levelId, code, text, right ? 1 : 0}).exec();
+        q.bindAll({++lastOptionId, levelId, code, text, right ? 1 : 0}).exec();
     }
 
     Query tree, outline, outlineText;
     std::vector<Query> levels;
     std::vector<std::optional<Query>> options;
-    std::array<int, kTableCount> levelIds{};
-    std::array<int, kTableCount> optionIds{};
+    // Ids run across all level tables (and all option tables): collections and exam papers key
+    // questions by LEVEL_ID alone, so an id shared by two tables would show the wrong question.
+    int lastLevelId = 0;
+    int lastOptionId = 0;
 };
 
 namespace {
