@@ -1,52 +1,55 @@
 // Korvani: practise a pharmacy qualification question bank.
 
 #include "app_path.h"
+#include "application.h"
+#include "data_windows.h"
 #include "dm_sqlite.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
-#include <QVBoxLayout>
-#include <QWidget>
+#include "main_window.h"
+#include "message_box.h"
+#include "set_date_window.h"
+#include "single_instance.h"
+#include "splash.h"
+#include "web_browser_view.h"
 
 #include <memory>
 
-namespace {
-
-// The first window until the main window lands: the subject and the size of the bank.
-std::unique_ptr<QWidget> makeStartWindow(kv::Database& db) {
-    auto window = std::make_unique<QWidget>();
-    window->setWindowTitle(QStringLiteral("Korvani"));
-    auto* layout = new QVBoxLayout(window.get());
-    const QString subject = db.scalar(QStringLiteral("select ID from kemu")).toString();
-    const qint64 sections =
-        db.scalar(QStringLiteral("select count(*) from ICOM_QUESTION_TREE_TABLE where level_type "
-                                 "in (1,2,3,4,6,8,9)"))
-            .toLongLong();
-    auto* title = new QLabel(subject);
-    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold;"));
-    layout->addWidget(title);
-    layout->addWidget(new QLabel(QStringLiteral("题库已打开：%1 个小节").arg(sections)));
-    window->resize(480, 160);
-    return window;
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Korvani"));
+    // A second copy ends at once, without a word.
+    if (!IsOneInstance())
+        return 0;
+
+    PreparePageEngine();
+    KorvaniApplication app(argc, argv);
+    WidgetMessagePresenter messages;
+    SetMessagePresenter(&messages);
+
+    // The windows and the data module, in the order the program has always made them.
+    TFrm_Main mainWindow;
+    TfrmSplash splash(&mainWindow);
+    frmSplash = &splash;
+    Frm_Main = &mainWindow;
 
     std::unique_ptr<TDm_Sqlite> data;
     try {
         data = std::make_unique<TDm_Sqlite>(AppPath());
     } catch (const kv::DbError& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Korvani"), e.message());
+        // Nothing works without the bank: say which file and why, and end.
+        InfoDlg(e.message());
         return 1;
     }
     Dm_Sqlite = data.get();
 
-    const auto window = makeStartWindow(data->db());
-    window->show();
-    return QApplication::exec();
+    TFrm_data_bak backup;
+    TFrm_data_huiF restore;
+    TFrm_SetDate setDate;
+    Frm_data_bak = &backup;
+    Frm_data_huiF = &restore;
+    Frm_SetDate = &setDate;
+    QObject::connect(&setDate, &TFrm_SetDate::countdownChanged, &mainWindow,
+                     &TFrm_Main::setCountdown);
+
+    splash.show();
+    const int result = KorvaniApplication::exec();
+    Dm_Sqlite = nullptr;
+    return result;
 }

@@ -17,8 +17,6 @@
 
 #include <unistd.h>
 
-#include <unistd.h>
-
 namespace {
 
 // Lets the event loop run until `done` holds or ten seconds pass.
@@ -171,15 +169,3 @@ TEST_F(Engine, ExamPageRecordsTheAnswer) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Chromium refuses its sandbox under root, as tests on a build machine often run.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    PreparePageEngine();
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,0 +1,108 @@
+#include "data_windows.h"
+
+#include "backup_restore.h"
+#include "dm_sqlite.h"
+#include "messages.h"
+#include "picture_button.h"
+
+#include <QDate>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+TFrm_data_bak* Frm_data_bak = nullptr;
+TFrm_data_huiF* Frm_data_huiF = nullptr;
+
+namespace {
+// One entry that names the bank's extension but lists every file.
+const QString kFilter = QStringLiteral("All files (*.db3) (*)");
+}  // namespace
+
+DataFileWindow::DataFileWindow(const QString& caption, QSize size, const QString& background) {
+    setWindowTitle(caption);
+    setFixedSize(size);
+    setModal(true);
+    new BackgroundPicture(this, background);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setGeometry(92, 33, 259, 22);
+    auto* browseButton = new PictureButton(this, QStringLiteral("browse.png"));
+    browseButton->setGeometry(355, 30, 23, 22);
+    browseButton->setToolTip(QStringLiteral("选择文件"));
+    connect(browseButton, &PictureButton::clicked, this, [this] { browse(); });
+
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setGeometry(233, 175 - 4, 75, 25);
+    connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setGeometry(312, 175 - 4, 75, 25);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+TFrm_data_bak::TFrm_data_bak()
+    : DataFileWindow(QStringLiteral("数据备份"), QSize(400, 200), QStringLiteral("backup_bg.jpg")) {
+    Edit1->setReadOnly(true);
+    askSavePath = [this](const QString& defaultName) {
+        return QFileDialog::getSaveFileName(this, windowTitle(), defaultName, kFilter);
+    };
+}
+
+void TFrm_data_bak::browse() {
+    const QString path = askSavePath(DefaultBackupName(QDate::currentDate()));
+    if (path.isEmpty())
+        return;
+    chosen_ = path;
+    Edit1->setText(path);
+}
+
+void TFrm_data_bak::confirm() {
+    if (Edit1->text().trimmed().isEmpty()) {
+        InfoDlg(QStringLiteral("请选择备份路径！"));
+        return;
+    }
+    if (BackupBank(Dm_Sqlite->databasePath(), chosen_)) {
+        InfoDlg(QStringLiteral("备份成功！"));
+        accept();
+    } else {
+        InfoDlg(QStringLiteral("备份失败，请重试！"));
+    }
+}
+
+TFrm_data_huiF::TFrm_data_huiF()
+    : DataFileWindow(QStringLiteral("数据还原"), QSize(398, 199),
+                     QStringLiteral("restore_bg.jpg")) {
+    askOpenPath = [this] {
+        return QFileDialog::getOpenFileName(this, windowTitle(), QString(), kFilter);
+    };
+}
+
+void TFrm_data_huiF::browse() {
+    const QString path = askOpenPath();
+    if (path.isEmpty())
+        return;
+    if (!IsBackupPath(path)) {
+        InfoDlg(QStringLiteral("请恢复您备份的文件！"));
+        return;
+    }
+    chosen_ = path;
+    Edit1->setText(path);
+}
+
+void TFrm_data_huiF::confirm() {
+    if (Edit1->text().trimmed().isEmpty()) {
+        InfoDlg(QStringLiteral("请选择恢复路径！"));
+        return;
+    }
+    // Success is reported only once the restored bank is connected.
+    if (RestoreBank(*Dm_Sqlite, chosen_)) {
+        InfoDlg(QStringLiteral("成功恢复数据！"));
+        accept();
+    } else {
+        InfoDlg(QStringLiteral("恢复失败，请重试!"));
+    }
+}

@@ -1,0 +1,344 @@
+#include "main_window.h"
+
+#include "app_path.h"
+#include "data_windows.h"
+#include "dm_sqlite.h"
+#include "exam_date.h"
+#include "messages.h"
+#include "page_document.h"
+#include "picture_button.h"
+#include "program_config.h"
+#include "question_count.h"
+#include "set_date_window.h"
+#include "web_browser_view.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <QWindow>
+
+QString sExePath;
+QString sChkURL;
+QString kemu;
+QString first_Row1;
+TFrm_Main* Frm_Main = nullptr;
+
+namespace {
+
+constexpr int kTitleHeight = 34;
+constexpr int kToolbarHeight = 113;
+constexpr int kBottomHeight = 33;
+constexpr int kTreeWidth = 256;
+
+// The toolbar, left to right, with the label each picture carries.
+constexpr const char* kToolbar[] = {"Img_HomePage",     "Img_KaoSTK",       "Img_KaoSTG",
+                                    "Img_MySC",         "ImgPeopleMachine", "Img_ProblemSearch",
+                                    "Img_ErrorProblem", "Img_SoftUpdate"};
+
+// A picture of the home panel at its place; clickable ones show the hand cursor.
+PictureButton* homeSpot(QWidget* panel, const char* name, int x, int y) {
+    auto* spot = new PictureButton(panel, QString::fromLatin1(name) + QStringLiteral(".png"));
+    spot->setObjectName(QString::fromLatin1(name));
+    spot->move(x, y);
+    spot->setScaledContents(false);
+    spot->adjustSize();
+    return spot;
+}
+
+// A side-by-side tree, splitter and view area: the layout of the three non-home panels.
+QWidget* treePanel(const char* name, QWidget* parent, QWidget* view) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    auto* tree = new QWidget(panel);
+    tree->setObjectName(QStringLiteral("tree"));
+    tree->setFixedWidth(kTreeWidth);
+    tree->setStyleSheet(QStringLiteral("background: white;"));
+    layout->addWidget(tree);
+    if (!view)
+        view = new QWidget(panel);
+    layout->addWidget(view, 1);
+    return panel;
+}
+
+}  // namespace
+
+TFrm_Main::TFrm_Main() {
+    sExePath = AppPath();
+
+    setObjectName(QStringLiteral("Frm_Main"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Korvani"));
+    resize(1033, 706);
+    setMinimumSize(1033, 706);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeTitleBar());
+    layout->addWidget(makeToolbar());
+
+    work_ = new QWidget(this);
+    auto* stack = new QStackedLayout(work_);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    rzpnlMain_Home = makeHomePanel();
+    rzpnlKaoSDG = treePanel("rzpnlKaoSDG", work_, nullptr);
+    rzpnlKaoSProblem = treePanel("rzpnlKaoSProblem", work_, nullptr);
+    wb2 = new WebBrowserView;
+    rzpnlCommon = treePanel("rzpnlCommon", work_, wb2);
+    for (QWidget* panel : {rzpnlMain_Home, rzpnlKaoSDG, rzpnlKaoSProblem, rzpnlCommon})
+        stack->addWidget(panel);
+    layout->addWidget(work_, 1);
+    layout->addWidget(makeStatusBar());
+
+    Timer2.setSingleShot(true);
+    Timer2.setInterval(1000);
+    connect(&Timer2, &QTimer::timeout, this, &TFrm_Main::updateCheckDue);
+
+    showPanel(rzpnlMain_Home);
+}
+
+QWidget* TFrm_Main::makeTitleBar() {
+    rzpnlTop = new QWidget(this);
+    rzpnlTop->setObjectName(QStringLiteral("rzpnlTop"));
+    rzpnlTop->setFixedHeight(kTitleHeight);
+    rzpnlTop->installEventFilter(this);
+    new BackgroundPicture(rzpnlTop, QStringLiteral("title_bg.jpg"));
+
+    auto* logo = new QLabel(rzpnlTop);
+    LoadPicture(logo, QStringLiteral("logo.png"));
+    logo->setGeometry(15, 7, 183, 23);
+    Label1 = new QLabel(QStringLiteral("Korvani"), rzpnlTop);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(203, 9, 500, 18);
+    Label1->setStyleSheet(
+        QStringLiteral("color: white; font-weight: bold; font-size: 12px; font-family: Tahoma, "
+                       "'Noto Sans CJK SC';"));
+
+    auto* buttons = new QWidget(rzpnlTop);
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 6, 0);
+    row->setSpacing(0);
+    for (const char* name : {"imgMin", "imgMax", "imgClose"}) {
+        auto* b = new PictureButton(QString::fromLatin1(name), PictureSet::TitleBar, buttons);
+        b->setFixedSize(27, 22);
+        row->addWidget(b);
+    }
+    auto* bar = new QHBoxLayout(rzpnlTop);
+    bar->setContentsMargins(0, 4, 0, 8);
+    bar->addStretch(1);
+    bar->addWidget(buttons);
+
+    connect(button(QStringLiteral("imgMin")), &PictureButton::clicked, this,
+            &QWidget::showMinimized);
+    connect(button(QStringLiteral("imgMax")), &PictureButton::clicked, this,
+            &TFrm_Main::imgMaxClick);
+    connect(button(QStringLiteral("imgClose")), &PictureButton::clicked, this,
+            &TFrm_Main::imgCloseClick);
+    return rzpnlTop;
+}
+
+QWidget* TFrm_Main::makeToolbar() {
+    auto* toolbar = new QWidget(this);
+    toolbar->setFixedHeight(kToolbarHeight);
+    new BackgroundPicture(toolbar, QStringLiteral("toolbar_bg.jpg"));
+    int x = 0;
+    for (const char* name : kToolbar) {
+        auto* b = new PictureButton(QString::fromLatin1(name), PictureSet::Toolbar, toolbar);
+        const int width = x == 0 ? 110 : 111;
+        b->setGeometry(x, 0, width, kToolbarHeight);
+        x += width;
+    }
+    connect(button(QStringLiteral("Img_HomePage")), &PictureButton::clicked, this,
+            &TFrm_Main::Img_HomePageClick);
+    return toolbar;
+}
+
+QWidget* TFrm_Main::makeHomePanel() {
+    auto* home = new QWidget(work_);
+    home->setObjectName(QStringLiteral("rzpnlMain_Home"));
+    new BackgroundPicture(home, QStringLiteral("home_bg.jpg"));
+
+    for (const auto& [name, y] : {std::pair{"on_line_problem", 49},
+                                  {"Img_phone", 126},
+                                  {"img_study_notes", 204},
+                                  {"Image1", 282},
+                                  {"Image12", 360}})
+        homeSpot(home, name, 752, y);
+    homeSpot(home, "imgImg_WenZi", 244, 62)->setCursor(Qt::ArrowCursor);
+    lbl_showDate = new QLabel(QStringLiteral("0"), home);
+    lbl_showDate->setObjectName(QStringLiteral("lbl_showDate"));
+    lbl_showDate->move(398, 62);
+    lbl_showDate->setStyleSheet(
+        QStringLiteral("color: #E53935; font-weight: bold; font-size: 26px; font-family: Tahoma, "
+                       "'Noto Sans CJK SC';"));
+    Image13_ = homeSpot(home, "Image13", 426, 62);
+    Image13_->setCursor(Qt::ArrowCursor);
+    setCountdown(QStringLiteral("0"));
+
+    auto* Label2 = new QLabel(QStringLiteral("在这里设置[考试]天数"), home);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->move(244, 118);
+    Label2->setCursor(Qt::PointingHandCursor);
+    Label2->setStyleSheet(
+        QStringLiteral("color: #0F7FC4; font-size: 14px; text-decoration: underline;"));
+    Label2->installEventFilter(this);
+
+    homeSpot(home, "Image10", 245, 102)->resize(485, 1);
+    homeSpot(home, "Image17", 245, 148)->resize(485, 1);
+    homeSpot(home, "Image7", 231, 185)->setCursor(Qt::ArrowCursor);
+    homeSpot(home, "Image14", 598, 185);
+    homeSpot(home, "Image8", 231, 230)->setCursor(Qt::ArrowCursor);
+    homeSpot(home, "Image15", 598, 225);
+    homeSpot(home, "Img_Mnks", 319, 329);
+
+    // Backup from its picture and from the two separator lines, restore from its own.
+    for (const char* name : {"Image1", "Image10", "Image17"})
+        connect(home->findChild<PictureButton*>(QString::fromLatin1(name)), &PictureButton::clicked,
+                this, [] { Frm_data_bak->exec(); });
+    connect(home->findChild<PictureButton*>(QStringLiteral("Image12")), &PictureButton::clicked,
+            this, [] { Frm_data_huiF->exec(); });
+    return home;
+}
+
+QWidget* TFrm_Main::makeStatusBar() {
+    Pnl_Bottom = new QWidget(this);
+    Pnl_Bottom->setObjectName(QStringLiteral("Pnl_Bottom"));
+    Pnl_Bottom->setFixedHeight(kBottomHeight);
+    Pnl_Bottom->installEventFilter(this);
+    Pnl_Bottom->setAttribute(Qt::WA_StyledBackground);
+    Pnl_Bottom->setStyleSheet(
+        QStringLiteral("#Pnl_Bottom { background: #EEF3F7; border-top: 1px solid #C9D6E2; }"
+                       "QLabel { color: #33475B; font-size: 12px; padding: 0 8px; border-right: "
+                       "1px solid #C9D6E2; }"));
+    auto* row = new QHBoxLayout(Pnl_Bottom);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const struct {
+        int width;
+        const char* text;
+        Qt::Alignment align;
+    } panels[] = {{180, "正式版试题量：", Qt::AlignLeft},
+                  {300, "题型最全、最新            市场口碑最好", Qt::AlignCenter},
+                  {200, "Korvani-职称考试首选品牌", Qt::AlignLeft},
+                  {50, "通关率第一的职考辅助软件", Qt::AlignCenter}};
+    for (const auto& p : panels) {
+        auto* label = new QLabel(QString::fromUtf8(p.text), Pnl_Bottom);
+        label->setAlignment(p.align | Qt::AlignVCenter);
+        label->setMinimumWidth(p.width);
+        StatusBar1.append(label);
+        // The last panel takes what is left of the bar.
+        row->addWidget(label, &p == &panels[3] ? 1 : 0);
+        if (&p != &panels[3])
+            label->setFixedWidth(p.width);
+    }
+    return Pnl_Bottom;
+}
+
+PictureButton* TFrm_Main::button(const QString& name) const {
+    return findChild<PictureButton*>(name);
+}
+
+void TFrm_Main::setCountdown(const QString& text) {
+    lbl_showDate->setText(text);
+    lbl_showDate->adjustSize();
+    // "天" follows the number, however many digits it has.
+    Image13_->move(std::max(426, lbl_showDate->geometry().right() + 4), 62);
+}
+
+void TFrm_Main::hideAllPanel() {
+    for (QWidget* panel : {rzpnlMain_Home, rzpnlKaoSDG, rzpnlKaoSProblem, rzpnlCommon})
+        panel->setVisible(false);
+}
+
+void TFrm_Main::showPanel(QWidget* panel) {
+    hideAllPanel();
+    panel->setVisible(true);
+    panel->raise();
+}
+
+void TFrm_Main::initPanel() {
+    WBLoadHTML(wb2, QString());
+}
+
+void TFrm_Main::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        firstShow();
+    }
+}
+
+void TFrm_Main::firstShow() {
+    kv::Database& db = Dm_Sqlite->db();
+    kv::Query subject = db.prepare(QStringLiteral("select * from kemu "));
+    const bool hasSubject = subject.next();
+    const QString mz = hasSubject ? subject.text(QStringLiteral("mz")) : QString();
+    sChkURL = LoadProgramConfig(AppPath()).updateBaseUrl + mz + QStringLiteral("/Predate.ini");
+    if (hasSubject)
+        Label1->setText(subject.text(QStringLiteral("ID")));
+
+    setCountdown(CountdownText(LoadExamDate(db), QDateTime::currentDateTime()));
+    StatusBar1[0]->setText(QStringLiteral("正式版试题量：") +
+                           QString::number(BankQuestionCount(db)));
+    main_function_type = QStringLiteral("99");
+    Timer2.start();
+    kemu = Label1->text();
+}
+
+void TFrm_Main::Img_HomePageClick() {
+    if (isMaximized())
+        showNormal();
+    main_function_type = QStringLiteral("99");
+    showPanel(rzpnlMain_Home);
+}
+
+void TFrm_Main::imgMaxClick() {
+    if (rzpnlMain_Home->isVisible()) {
+        InfoDlg(QStringLiteral("首页不允许最大化！"));
+        return;
+    }
+    PictureButton* imgMax = button(QStringLiteral("imgMax"));
+    if (isMaximized()) {
+        showNormal();
+        LoadPicture(imgMax, QStringLiteral("max1.png"));
+    } else {
+        showMaximized();
+        LoadPicture(imgMax, QStringLiteral("max2.png"));
+    }
+}
+
+void TFrm_Main::imgCloseClick() {
+    if (OKCancelDlg(QStringLiteral("确定退出系统？")) != 1)
+        return;
+    hide();
+    QCoreApplication::quit();
+}
+
+void TFrm_Main::closeEvent(QCloseEvent* event) {
+    // Closing by the system goes through the same question as the close button.
+    event->ignore();
+    imgCloseClick();
+}
+
+bool TFrm_Main::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress)
+        return QWidget::eventFilter(watched, event);
+    if (watched == rzpnlTop || watched == Pnl_Bottom) {
+        // Dragging the own title bar or the bottom bar moves the window.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && windowHandle())
+            windowHandle()->startSystemMove();
+        return true;
+    }
+    if (watched->objectName() == QStringLiteral("Label2")) {
+        Frm_SetDate->exec();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

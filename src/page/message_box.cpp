@@ -1,0 +1,129 @@
+#include "message_box.h"
+
+#include "picture_button.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+constexpr int kFadeMs = 300;
+
+struct KindLook {
+    const char* title;
+    const char* icon;     // the title bar's small picture
+    const char* picture;  // the large picture
+};
+
+KindLook lookOf(TFrmMessageBox::Kind kind) {
+    return kind == TFrmMessageBox::Information ? KindLook{"提示", "MInfo.ico", "MInfo.png"}
+                                               : KindLook{"确认", "MQuestion.ico", "MQuestion.png"};
+}
+
+}  // namespace
+
+TFrmMessageBox::TFrmMessageBox(Kind kind, const QString& text) : ViewCaption(text) {
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(477, 292);
+    setModal(true);
+    const KindLook look = lookOf(kind);
+    setWindowTitle(QString::fromUtf8(look.title));
+
+    new BackgroundPicture(this, QStringLiteral("msgbox_bg.png"));
+    setStyleSheet(QStringLiteral("TFrmMessageBox { background: white; }"));
+
+    auto* imgCapLogo = new QLabel(this);
+    imgCapLogo->setGeometry(6, 0, 33, 33);
+    imgCapLogo->setAlignment(Qt::AlignCenter);
+    auto* imgWorkCap = new QLabel(this);
+    imgWorkCap->setGeometry(19, 93, 64, 64);
+    imgWorkCap->setScaledContents(true);
+    // As the box always did: when the small picture fails, the large one is not tried.
+    if (LoadPicture(imgCapLogo, QString::fromLatin1(look.icon)))
+        LoadPicture(imgWorkCap, QString::fromLatin1(look.picture));
+
+    auto* lblCaption = new QLabel(windowTitle(), this);
+    lblCaption->setGeometry(45, 0, 300, 33);
+    lblCaption->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 14px;"));
+
+    auto* imgClose = new PictureButton(this, QStringLiteral("msg_close.png"), true);
+    imgClose->setGeometry(449, 0, 28, 33);
+    connect(imgClose, &PictureButton::clicked, this, [this] { done(2); });
+
+    auto* lblText = new QLabel(ViewCaption, this);
+    lblText->setObjectName(QStringLiteral("lblText"));
+    lblText->setGeometry(97, 33, 375, 204);
+    lblText->setWordWrap(true);
+    lblText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblText->setStyleSheet(
+        QStringLiteral("color: black; font-family: Tahoma, 'Noto Sans CJK SC'; font-size: 19px;"));
+
+    auto* imgYes = new PictureButton(this, QStringLiteral("msg_ok.png"), true);
+    imgYes->setObjectName(QStringLiteral("imgYes"));
+    connect(imgYes, &PictureButton::clicked, this, [this] { done(YesReturn); });
+    if (kind == Information) {
+        imgYes->setGeometry(330, 222, 120, 35);
+    } else {
+        imgYes->setGeometry(200, 222, 120, 35);
+        auto* imgCancel = new PictureButton(this, QStringLiteral("msg_cancel.png"), true);
+        imgCancel->setObjectName(QStringLiteral("imgCancel"));
+        imgCancel->setGeometry(330, 222, 120, 35);
+        connect(imgCancel, &PictureButton::clicked, this, [this] { done(2); });
+    }
+}
+
+void TFrmMessageBox::showEvent(QShowEvent* event) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move((area.width() - width()) / 2, (area.height() - height()) / 2);
+    }
+    setWindowOpacity(0.0);
+    auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setDuration(kFadeMs);
+    fade->setEndValue(1.0);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    QDialog::showEvent(event);
+}
+
+void TFrmMessageBox::done(int result) {
+    if (closing_)
+        return;
+    closing_ = true;
+    auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setDuration(kFadeMs);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, this, [this, result] { QDialog::done(result); });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TFrmMessageBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        done(YesReturn);
+    else
+        QDialog::keyPressEvent(event);  // Escape rejects, which gives 2
+}
+
+void TFrmMessageBox::mousePressEvent(QMouseEvent* event) {
+    // The title bar drags the box.
+    if (event->button() == Qt::LeftButton && event->position().y() < 33 && windowHandle())
+        windowHandle()->startSystemMove();
+    QDialog::mousePressEvent(event);
+}
+
+void WidgetMessagePresenter::info(const QString& text) {
+    TFrmMessageBox box(TFrmMessageBox::Information, text);
+    box.exec();
+}
+
+int WidgetMessagePresenter::okCancel(const QString& text) {
+    TFrmMessageBox box(TFrmMessageBox::Confirmation, text);
+    return box.exec() == 1 ? 1 : 2;
+}
+
+void WidgetMessagePresenter::plain(const QString& text) {
+    QMessageBox::information(nullptr, QApplication::applicationDisplayName(), text);
+}

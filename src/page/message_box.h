@@ -1,0 +1,40 @@
+#pragma once
+
+#include "messages.h"
+
+#include <QDialog>
+
+class QLabel;
+class PictureButton;
+
+// The program's message box: borderless 477 × 292, its own title bar, a large picture, the
+// message, and OK (and Cancel) picture buttons. Enter gives the OK result; Cancel, the close
+// button and any other way of closing give 2. It fades in and out.
+class TFrmMessageBox : public QDialog {
+    Q_OBJECT
+public:
+    enum Kind { Information = 0, Confirmation = 3 };
+    TFrmMessageBox(Kind kind, const QString& text);
+
+    int YesReturn = 1;
+    QString ViewCaption;
+
+    void done(int result) override;
+    void reject() override { done(2); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool closing_ = false;
+};
+
+// Shows InfoDlg and OKCancelDlg in TFrmMessageBox, and the plain message in the toolkit's box.
+class WidgetMessagePresenter : public MessagePresenter {
+public:
+    void info(const QString& text) override;
+    int okCancel(const QString& text) override;
+    void plain(const QString& text) override;
+};

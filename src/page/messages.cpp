@@ -1,0 +1,63 @@
+#include "messages.h"
+
+#include "process_log.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <typeinfo>
+
+namespace {
+
+MessagePresenter* g_presenter = nullptr;
+
+QString className(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return QString::fromUtf8(status == 0 && name ? name.get() : type.name());
+}
+
+// Runs `show`; a failure becomes one log line and the fallback result.
+template <typename Show>
+auto guarded(const char* function, Show show, decltype(show()) fallback) {
+    try {
+        if (!g_presenter)
+            throw std::logic_error("no message presenter");
+        return show();
+    } catch (const std::exception& e) {
+        ProcessLog(MessageFailureLogText(QString::fromLatin1(function), QString::fromUtf8(e.what()),
+                                         className(typeid(e))));
+        return fallback;
+    }
+}
+
+}  // namespace
+
+void SetMessagePresenter(MessagePresenter* presenter) {
+    g_presenter = presenter;
+}
+
+QString MessageFailureLogText(const QString& function, const QString& error,
+                              const QString& errorClass) {
+    return QStringLiteral("  ---->  [") + error + QStringLiteral("] \"") + function +
+           QStringLiteral("调用错误\" ----> 错误单元： [") + errorClass + QStringLiteral("]");
+}
+
+void InfoDlg(const QString& text) {
+    guarded(
+        "InfoDlg", [&] { return (g_presenter->info(text), 0); }, 0);
+}
+
+int OKCancelDlg(const QString& text) {
+    return guarded(
+        "OKCancelDlg", [&] { return g_presenter->okCancel(text); }, 2);
+}
+
+void PlainMessage(const QString& text) {
+    guarded(
+        "PlainMessage", [&] { return (g_presenter->plain(text), 0); }, 0);
+}

@@ -1,0 +1,100 @@
+#include "picture_button.h"
+
+#include "app_path.h"
+#include "process_log.h"
+
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include <exception>
+
+QString PicturePath(const QString& fileName) {
+    return AppPath() + QStringLiteral("images/") + fileName;
+}
+
+bool LoadPicture(QLabel* label, const QString& fileName) {
+    const QPixmap picture(PicturePath(fileName));
+    if (picture.isNull()) {
+        try {
+            ProcessLog(QStringLiteral("Load images/%1 failed!").arg(fileName));
+        } catch (const std::exception&) {
+            // Without a log folder a missing picture goes unrecorded; the window still works.
+        }
+        return false;
+    }
+    label->setPixmap(picture);
+    return true;
+}
+
+QString SwapPictureName(const QString& control, PictureState state, PictureSet set) {
+    switch (state) {
+        case PictureState::Hover:
+            return control + QStringLiteral("_2.jpg");
+        case PictureState::Pressed:
+            return control + QStringLiteral("_3.jpg");
+        case PictureState::Rest:
+            break;
+    }
+    return control +
+           (set == PictureSet::Toolbar ? QStringLiteral("_1.jpg") : QStringLiteral("_1.png"));
+}
+
+PictureButton::PictureButton(const QString& control, PictureSet set, QWidget* parent)
+    : QLabel(parent), control_(control), set_(set) {
+    setObjectName(control);
+    setCursor(Qt::PointingHandCursor);
+    setScaledContents(true);
+    show(PictureState::Rest);
+}
+
+PictureButton::PictureButton(QWidget* parent, const QString& picture, bool shiftWhenPressed)
+    : QLabel(parent), shift_(shiftWhenPressed) {
+    setCursor(Qt::PointingHandCursor);
+    setScaledContents(true);
+    LoadPicture(this, picture);
+}
+
+void PictureButton::show(PictureState state) {
+    if (set_)
+        LoadPicture(this, SwapPictureName(control_, state, *set_));
+}
+
+void PictureButton::enterEvent(QEnterEvent* event) {
+    show(PictureState::Hover);
+    QLabel::enterEvent(event);
+}
+
+void PictureButton::leaveEvent(QEvent* event) {
+    show(PictureState::Rest);
+    QLabel::leaveEvent(event);
+}
+
+void PictureButton::mousePressEvent(QMouseEvent* event) {
+    if (set_)
+        show(PictureState::Pressed);
+    if (shift_)
+        move(pos() + QPoint(1, 1));
+    event->accept();
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (shift_)
+        move(pos() - QPoint(1, 1));
+    if (rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+    event->accept();
+}
+
+BackgroundPicture::BackgroundPicture(QWidget* parent, const QString& picture) : QLabel(parent) {
+    setScaledContents(true);
+    LoadPicture(this, picture);
+    lower();
+    resize(parent->size());
+    parent->installEventFilter(this);
+}
+
+bool BackgroundPicture::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        resize(parentWidget()->size());
+    return QLabel::eventFilter(watched, event);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class TDm_Sqlite;
+
+// Backups are plain copies of the bank file, which holds all of the user's own data.
+extern const QString kBackupPhrase;  // "Korvani医药软件数据备份"
+
+// The offered backup name: the phrase and the day as yyyymmdd, without extension.
+QString DefaultBackupName(const QDate& day);
+
+// Whether a chosen restore file passes the name check: its whole path holds the phrase.
+bool IsBackupPath(const QString& path);
+
+// Copies the bank file to `target`; an existing file of that name is replaced only once the copy
+// is complete, so a failed backup leaves an older one intact.
+bool BackupBank(const QString& bankPath, const QString& target);
+
+// Puts `backup` in place of the data module's bank and reconnects. The backup is first copied
+// beside the bank and opened with the key; only a complete bank of this program is swapped in,
+// in one rename. On any failure the bank in place stays as it was, byte for byte, and the
+// connection is open again.
+bool RestoreBank(TDm_Sqlite& dm, const QString& backup);

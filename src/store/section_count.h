@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The statement that counts a section's questions by kind, to be followed by the section's
+// TREE_ID: the highest question number (written-answer sections: among questions, not groups).
+// Empty for kinds without questions of their own.
+QString SectionCountStatement(qint64 kind);

@@ -1,0 +1,88 @@
+#include "main_window.h"
+#include "picture_button.h"
+#include "program_folder.h"
+#include "recording_presenter.h"
+#include "set_date_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QLabel>
+
+namespace {
+
+const char* const kBank = R"SQL(
+insert into ICOM_QUESTION_TREE_TABLE values (1,-1,'top',0,10,1),(2,1,'chapter',0,10,1),(10,2,'single',1,10,1);
+insert into ICOM_RADIO_LEVEL_TABLE (LEVEL_ID,TREE_ID,LEVEL_CODE) values (1,10,1),(2,10,2),(3,10,3);
+)SQL";
+
+TEST(MainWindow, FirstShowFillsCaptionCountAndCountdown) {
+    ProgramFolder folder(kBank);
+    RecordingPresenter messages;
+    TFrm_Main window;
+    window.show();
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("执业药师 · 测试科目"));
+    EXPECT_EQ(kemu, QStringLiteral("执业药师 · 测试科目"));
+    EXPECT_TRUE(sChkURL.endsWith(QStringLiteral("yxzs/Predate.ini"))) << sChkURL.toStdString();
+    EXPECT_EQ(window.StatusBar1[0]->text(), QStringLiteral("正式版试题量：3"));
+    EXPECT_EQ(window.lbl_showDate->text(), QStringLiteral("0"));
+    EXPECT_EQ(window.main_function_type, QStringLiteral("99"));
+    EXPECT_TRUE(window.Timer2.isActive());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST(MainWindow, OnePanelShowsAndTheHomePageIsNeverMaximised) {
+    ProgramFolder folder(kBank);
+    RecordingPresenter messages;
+    TFrm_Main window;
+    window.show();
+    const auto visible = [&] {
+        int n = 0;
+        for (QWidget* p : {window.rzpnlMain_Home, window.rzpnlKaoSDG, window.rzpnlKaoSProblem,
+                           window.rzpnlCommon})
+            n += p->isVisible();
+        return n;
+    };
+    EXPECT_EQ(visible(), 1);
+    EXPECT_TRUE(window.rzpnlMain_Home->isVisible());
+
+    Q_EMIT window.button(QStringLiteral("imgMax"))->clicked();
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("info: 首页不允许最大化！")});
+    EXPECT_FALSE(window.isMaximized());
+
+    window.showPanel(window.rzpnlCommon);
+    EXPECT_EQ(visible(), 1);
+    EXPECT_TRUE(window.rzpnlCommon->isVisible());
+    window.initPanel();  // clears the collection view
+
+    // Leaving: cancel keeps everything as it was.
+    messages.answers = {2};
+    Q_EMIT window.button(QStringLiteral("imgClose"))->clicked();
+    EXPECT_EQ(messages.shown.last(), QStringLiteral("ask: 确定退出系统？"));
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST(SetDate, ConfirmStoresOneRowAndUpdatesTheCountdown) {
+    ProgramFolder folder;
+    RecordingPresenter messages;
+    TFrm_SetDate window;
+    QString countdown;
+    QObject::connect(&window, &TFrm_SetDate::countdownChanged,
+                     [&](const QString& t) { countdown = t; });
+
+    window.show();
+    EXPECT_EQ(window.Dk_SetDate->date(), QDate::currentDate());
+    window.Dk_SetDate->setDate(QDate::currentDate().addDays(11));
+    window.confirm();
+    window.show();
+    window.confirm();
+    EXPECT_EQ(countdown, QStringLiteral("10"));
+    EXPECT_EQ(messages.shown.last(), QStringLiteral("plain: 考试时间设定成功！！！"));
+    EXPECT_EQ(folder.dm->db().scalar(QStringLiteral("select count(*) from TBL_SETDATE")).toInt(),
+              1);
+    EXPECT_EQ(folder.dm->db().scalar(QStringLiteral("select id from TBL_SETDATE")).toInt(), 1);
+    window.show();
+    EXPECT_EQ(window.Dk_SetDate->date(), QDate::currentDate().addDays(11));
+}
+
+}  // namespace

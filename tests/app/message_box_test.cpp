@@ -1,0 +1,132 @@
+#include "message_box.h"
+#include "app_path.h"
+#include "messages.h"
+#include "picture_button.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+// Runs the box modally and does `act` to it once it shows; returns its result.
+template <typename Act>
+int runBox(TFrmMessageBox& box, Act act) {
+    QTimer::singleShot(50, &box, [&] { act(box); });
+    return box.exec();
+}
+
+void key(QWidget& w, Qt::Key k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+}
+
+void clickPicture(QWidget* picture) {
+    const QPointF inside(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, picture->mapToGlobal(inside),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, picture->mapToGlobal(inside),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &press);
+    QApplication::sendEvent(picture, &release);
+}
+
+TEST(MessageBox, EnterGivesOkAndEveryOtherWayOutGivesTwo) {
+    const struct {
+        const char* name;
+        TFrmMessageBox::Kind kind;
+        void (*act)(TFrmMessageBox&);
+        int result;
+    } cases[] = {
+        {"Enter in a confirmation", TFrmMessageBox::Confirmation,
+         [](TFrmMessageBox& b) { key(b, Qt::Key_Return); }, 1},
+        {"Enter in an information", TFrmMessageBox::Information,
+         [](TFrmMessageBox& b) { key(b, Qt::Key_Enter); }, 1},
+        {"OK picture", TFrmMessageBox::Confirmation,
+         [](TFrmMessageBox& b) { clickPicture(b.findChild<QWidget*>(QStringLiteral("imgYes"))); },
+         1},
+        {"Cancel picture", TFrmMessageBox::Confirmation,
+         [](TFrmMessageBox& b) {
+             clickPicture(b.findChild<QWidget*>(QStringLiteral("imgCancel")));
+         },
+         2},
+        {"title-bar close", TFrmMessageBox::Confirmation,
+         [](TFrmMessageBox& b) { clickPicture(b.childAt(460, 10)); }, 2},
+        {"Escape", TFrmMessageBox::Confirmation, [](TFrmMessageBox& b) { key(b, Qt::Key_Escape); },
+         2},
+        {"closed by the system", TFrmMessageBox::Confirmation, [](TFrmMessageBox& b) { b.close(); },
+         2},
+    };
+    for (const auto& c : cases) {
+        TFrmMessageBox box(c.kind, QStringLiteral("确定退出系统？"));
+        EXPECT_EQ(runBox(box, c.act), c.result) << c.name;
+    }
+}
+
+TEST(MessageBox, ShowsItsKindAndWrapsLongTexts) {
+    TFrmMessageBox info(TFrmMessageBox::Information, QString());
+    EXPECT_EQ(info.windowTitle(), QStringLiteral("提示"));
+    EXPECT_EQ(info.findChild<QLabel*>(QStringLiteral("lblText"))->text(), QString());
+    EXPECT_EQ(info.findChild<QWidget*>(QStringLiteral("imgYes"))->geometry(),
+              QRect(330, 222, 120, 35));
+    EXPECT_EQ(info.findChild<QWidget*>(QStringLiteral("imgCancel")), nullptr);
+
+    const QString longText = QStringLiteral("恢复失败，请重试!").repeated(12);
+    TFrmMessageBox ask(TFrmMessageBox::Confirmation, longText);
+    EXPECT_EQ(ask.windowTitle(), QStringLiteral("确认"));
+    EXPECT_EQ(ask.size(), QSize(477, 292));
+    EXPECT_EQ(ask.findChild<QWidget*>(QStringLiteral("imgYes"))->geometry(),
+              QRect(200, 222, 120, 35));
+    EXPECT_EQ(ask.findChild<QWidget*>(QStringLiteral("imgCancel"))->geometry(),
+              QRect(330, 222, 120, 35));
+    const auto* text = ask.findChild<QLabel*>(QStringLiteral("lblText"));
+    EXPECT_EQ(text->geometry(), QRect(97, 33, 375, 204));
+    EXPECT_TRUE(text->wordWrap());
+    EXPECT_GT(text->heightForWidth(375), 2 * text->fontMetrics().height());
+}
+
+class Failing : public MessagePresenter {
+public:
+    void info(const QString&) override { throw std::runtime_error("boom"); }
+    int okCancel(const QString&) override { throw std::runtime_error("boom"); }
+    void plain(const QString&) override {}
+};
+
+TEST(MessageBox, AFailingBoxIsLoggedAndAConfirmationCountsAsCancel) {
+    EXPECT_EQ(MessageFailureLogText(QStringLiteral("InfoDlg"), QStringLiteral("boom"),
+                                    QStringLiteral("std::runtime_error")),
+              QStringLiteral(
+                  "  ---->  [boom] \"InfoDlg调用错误\" ----> 错误单元： [std::runtime_error]"));
+
+    const QString logFolder = AppPath() + QStringLiteral("log/");
+    QDir().mkpath(logFolder);
+    const QString logFile = logFolder +
+                            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                            QStringLiteral("Log.txt");
+    QFile::remove(logFile);
+    Failing failing;
+    SetMessagePresenter(&failing);
+    InfoDlg(QStringLiteral("x"));
+    EXPECT_EQ(OKCancelDlg(QStringLiteral("y")), 2);
+    SetMessagePresenter(nullptr);
+
+    const QStringList lines =
+        QString::fromUtf8(ReadFile(logFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(
+        "    ---->  [boom] \"InfoDlg调用错误\" ----> 错误单元： [std::runtime_error]")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("\"OKCancelDlg调用错误\"")))
+        << lines[1].toStdString();
+}
+
+}  // namespace

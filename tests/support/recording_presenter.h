@@ -1,0 +1,23 @@
+#pragma once
+
+#include "messages.h"
+
+#include <QStringList>
+
+// Records every message instead of showing it; confirmations take the scripted answers in turn
+// (1 when none are left).
+class RecordingPresenter : public MessagePresenter {
+public:
+    RecordingPresenter() { SetMessagePresenter(this); }
+    ~RecordingPresenter() override { SetMessagePresenter(nullptr); }
+
+    void info(const QString& text) override { shown << QStringLiteral("info: ") + text; }
+    int okCancel(const QString& text) override {
+        shown << QStringLiteral("ask: ") + text;
+        return answers.isEmpty() ? 1 : answers.takeFirst();
+    }
+    void plain(const QString& text) override { shown << QStringLiteral("plain: ") + text; }
+
+    QStringList shown;
+    QList<int> answers;
+};
