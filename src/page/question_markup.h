@@ -1,5 +1,7 @@
 #pragma once
 
+#include "markup_pieces.h"
+
 #include <QString>
 
 #include <optional>
@@ -9,21 +11,8 @@ namespace kv {
 class Database;
 }
 
-// The markup of questions: the pieces every question page is made of, and the builders of the
-// collection pages (favourites, notes, wrong answers, search results) of one section.
-
-// The action bar under a question: show answer, favourite, error report, note. Collection pages
-// put three spaces after each button's class attribute, practice pages two.
-enum class BarSpacing { Collection, Practice };
-QString PublicFourButton(const QString& id, const QString& favouriteLabel,
-                         const QString& notesLabel, BarSpacing spacing = BarSpacing::Collection);
-
-// The first `count` letter entries of an answer drop-down, "<option value="A">A " onwards; the
-// drop-down offers at most the 15 letters A to O.
-QString LetterEntries(qint64 count);
-
-// Whether an answer block shows the explanation: not when it contains "null" or is exactly "略".
-bool ShowsExplanation(const QString& explanation);
+// The collection pages (favourites, notes, wrong answers, search results) of one section, and
+// the button labels every question page computes.
 
 // The labels of a question's favourite and note buttons, from the collections.
 QString FavouriteLabel(kv::Database& db, qint64 levelId, int sectionKind);
