@@ -1,12 +1,16 @@
 #include "application.h"
 
 #include "messages.h"
+#include "picture_button.h"
+
+#include <QIcon>
 
 #include <exception>
 
 KorvaniApplication::KorvaniApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Korvani"));
     setApplicationDisplayName(QStringLiteral("Korvani"));
+    setWindowIcon(QIcon(PicturePath(QStringLiteral("korvani.png"))));
 }
 
 bool KorvaniApplication::notify(QObject* receiver, QEvent* event) {

@@ -14,9 +14,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -77,6 +79,8 @@ TFrm_Main::TFrm_Main() {
     setWindowTitle(QStringLiteral("Korvani"));
     resize(1033, 706);
     setMinimumSize(1033, 706);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
