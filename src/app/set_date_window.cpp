@@ -29,6 +29,7 @@ TFrm_SetDate::TFrm_SetDate() {
     calendar->setLocale(chinese);
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setGridVisible(true);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     Dk_SetDate->setCalendarWidget(calendar);
     // The day is chosen from the calendar only; typing is refused.
     Dk_SetDate->installEventFilter(this);
@@ -36,6 +37,8 @@ TFrm_SetDate::TFrm_SetDate() {
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setGeometry(200, 19, 85, 26);
+    ok->setDefault(true);
+    setFocusProxy(ok);
     connect(ok, &QPushButton::clicked, this, &TFrm_SetDate::confirm);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setGeometry(294, 19, 85, 26);
