@@ -24,10 +24,11 @@ int main(int argc, char* argv[]) {
     SetMessagePresenter(&messages);
 
     // The windows and the data module, in the order the program has always made them.
-    TFrm_Main mainWindow;
-    TfrmSplash splash(&mainWindow);
+    TfrmSplash splash;
     frmSplash = &splash;
+    TFrm_Main mainWindow;
     Frm_Main = &mainWindow;
+    splash.setMainWindow(&mainWindow);
 
     std::unique_ptr<TDm_Sqlite> data;
     try {

@@ -11,7 +11,7 @@
 
 TfrmSplash* frmSplash = nullptr;
 
-TfrmSplash::TfrmSplash(QWidget* mainWindow) : mainWindow_(mainWindow) {
+TfrmSplash::TfrmSplash() {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setFixedSize(523, 285);
     auto* Image1 = new QLabel(this);
@@ -32,7 +32,8 @@ TfrmSplash::TfrmSplash(QWidget* mainWindow) : mainWindow_(mainWindow) {
     Timer1.setInterval(5000);
     connect(&Timer1, &QTimer::timeout, this, [this] {
         hide();
-        mainWindow_->show();
+        if (mainWindow_)
+            mainWindow_->show();
     });
     Timer1.start();
 }

@@ -7,13 +7,15 @@
 class TfrmSplash : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmSplash(QWidget* mainWindow);
+    TfrmSplash();
+    // The window that takes over when the splash time is up.
+    void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* mainWindow_;
+    QWidget* mainWindow_ = nullptr;
     QTimer Timer1;
 };
 
