@@ -16,29 +16,12 @@ qint64 num(const Query& q, const char* column) {
 }
 
 void appendBar(QString& out, Database& db, qint64 id, int kind) {
-    out += PublicFourButton(QString::number(id), FavouriteLabel(db, id, kind),
-                            NotesLabel(db, id, kind));
+    out += ActionBar(db, id, kind, BarSpacing::Collection);
 }
 
-// Appends the options of a question (or, without a choice, only reads them) and returns the right
-// letters in option order.
 QString appendOptions(QString& out, Database& db, const char* optionTable, qint64 id,
                       std::optional<Choice> choice) {
-    Query options =
-        db.prepare(QStringLiteral("select * from %1 where LEVEL_ID=%2 order by QUESTION_CODE")
-                       .arg(QLatin1String(optionTable))
-                       .arg(id));
-    const QString idText = QString::number(id);
-    QString letters;
-    while (options.next()) {
-        const QString letter = str(options, "QUESTION_CODE");
-        if (choice)
-            out += OptionLine(*choice, idText, str(options, "QUESTION_ID"), letter,
-                              str(options, "QUESTION_VALUE"));
-        if (num(options, "IF_RIGHT") == 1)
-            letters += letter;
-    }
-    return letters;
+    return AppendOptions(out, db, QLatin1String(optionTable), id, choice).rightLetters;
 }
 
 // Action bar, answer block (none without a right option) and box end of a choice question.
@@ -113,6 +96,42 @@ qint64 collectedCount(Database& db, int functionType, qint64 levelId, int kind) 
 }
 
 }  // namespace
+
+QString ActionBar(Database& db, qint64 levelId, int sectionKind, BarSpacing spacing) {
+    return PublicFourButton(QString::number(levelId), FavouriteLabel(db, levelId, sectionKind),
+                            NotesLabel(db, levelId, sectionKind), spacing);
+}
+
+OptionRows AppendOptions(QString& out, Database& db, const QString& optionTable, qint64 levelId,
+                         std::optional<Choice> choice, const std::optional<StatLink>& stat,
+                         bool wideGap) {
+    Query options =
+        db.prepare(QStringLiteral("select * from %1 where LEVEL_ID=%2 order by QUESTION_CODE")
+                       .arg(optionTable)
+                       .arg(levelId));
+    const QString id = QString::number(levelId);
+    OptionRows rows;
+    while (options.next()) {
+        rows.any = true;
+        const QString letter = str(options, "QUESTION_CODE");
+        if (choice)
+            out += OptionLine(*choice, id, str(options, "QUESTION_ID"), letter,
+                              str(options, "QUESTION_VALUE"), stat, wideGap);
+        if (num(options, "IF_RIGHT") == 1)
+            rows.rightLetters += letter;
+    }
+    return rows;
+}
+
+QString SubjectTitle(Database& db, const QVariant& configId) {
+    // Bound, so that a question without a configuration simply has no title.
+    return db
+        .scalar(QStringLiteral("select SUBJECT_TYPE_TITLE from ICOM_SUBJECT_TYPE_CONFIG "
+                               "b,ICOM_SUBJECT_TYPE_TABLE c "
+                               "where b.CONFIG_ID=? and  b.SUBJECT_TYPE_ID = c.SUBJECT_TYPE_ID "),
+                {configId})
+        .toString();
+}
 
 QString FavouriteLabel(Database& db, qint64 levelId, int sectionKind) {
     return collectedCount(db, 1, levelId, sectionKind) > 0 ? QStringLiteral("取消收藏")

@@ -3,6 +3,7 @@
 #include "markup_pieces.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -17,6 +18,21 @@ class Database;
 // The labels of a question's favourite and note buttons, from the collections.
 QString FavouriteLabel(kv::Database& db, qint64 levelId, int sectionKind);
 QString NotesLabel(kv::Database& db, qint64 levelId, int sectionKind);
+// The action bar of a question with its labels counted for the section's kind.
+QString ActionBar(kv::Database& db, qint64 levelId, int sectionKind, BarSpacing spacing);
+
+// A question's options from `optionTable`, in letter order: their lines are appended when a
+// choice is given (answering reports through `stat` when given); the right letters come back.
+struct OptionRows {
+    QString rightLetters;
+    bool any = false;  // whether the question has option rows at all
+};
+OptionRows AppendOptions(QString& out, kv::Database& db, const QString& optionTable, qint64 levelId,
+                         std::optional<Choice> choice,
+                         const std::optional<StatLink>& stat = std::nullopt, bool wideGap = false);
+
+// The name of a question type, for the headings of practice pages; empty when unknown.
+QString SubjectTitle(kv::Database& db, const QVariant& configId);
 
 // Collection page builders: the body for the questions of section `treeId` (of kind `sectionKind`)
 // in collection `functionType`. A builder given a section of another kind returns nothing and
