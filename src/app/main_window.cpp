@@ -7,9 +7,11 @@
 #include "messages.h"
 #include "page_document.h"
 #include "picture_button.h"
+#include "practice_panel.h"
 #include "program_config.h"
 #include "question_count.h"
 #include "set_date_window.h"
+#include "syllabus_panel.h"
 #include "web_browser_view.h"
 
 #include <QCloseEvent>
@@ -92,11 +94,11 @@ TFrm_Main::TFrm_Main() {
     auto* stack = new QStackedLayout(work_);
     stack->setStackingMode(QStackedLayout::StackAll);
     rzpnlMain_Home = makeHomePanel();
-    rzpnlKaoSDG = treePanel("rzpnlKaoSDG", work_, nullptr);
-    rzpnlKaoSProblem = treePanel("rzpnlKaoSProblem", work_, nullptr);
+    rzpnlKaoSDG = new SyllabusPanel(work_);
+    rzpnlKaoSProblem = new PracticePanel(work_);
     wb2 = new WebBrowserView;
     rzpnlCommon = treePanel("rzpnlCommon", work_, wb2);
-    for (QWidget* panel : {rzpnlMain_Home, rzpnlKaoSDG, rzpnlKaoSProblem, rzpnlCommon})
+    for (QWidget* panel : panels())
         stack->addWidget(panel);
     layout->addWidget(work_, 1);
     layout->addWidget(makeStatusBar());
@@ -161,6 +163,10 @@ QWidget* TFrm_Main::makeToolbar() {
     }
     connect(button(QStringLiteral("Img_HomePage")), &PictureButton::clicked, this,
             &TFrm_Main::Img_HomePageClick);
+    connect(button(QStringLiteral("Img_KaoSTK")), &PictureButton::clicked, this,
+            &TFrm_Main::Img_KaoSTKClick);
+    connect(button(QStringLiteral("Img_KaoSTG")), &PictureButton::clicked, this,
+            &TFrm_Main::Img_KaoSTGClick);
     return toolbar;
 }
 
@@ -200,7 +206,8 @@ QWidget* TFrm_Main::makeHomePanel() {
     homeSpot(home, "Image14", 598, 185);
     homeSpot(home, "Image8", 231, 230)->setCursor(Qt::ArrowCursor);
     homeSpot(home, "Image15", 598, 225);
-    homeSpot(home, "Img_Mnks", 319, 329);
+    connect(homeSpot(home, "Img_Mnks", 319, 329), &PictureButton::clicked, this,
+            &TFrm_Main::Img_KaoSTKClick);
 
     // Backup from its picture and from the two separator lines, restore from its own.
     for (const char* name : {"Image1", "Image10", "Image17"})
@@ -256,8 +263,12 @@ void TFrm_Main::setCountdown(const QString& text) {
     Image13_->move(std::max(426, lbl_showDate->geometry().right() + 4), 62);
 }
 
+QList<QWidget*> TFrm_Main::panels() const {
+    return {rzpnlMain_Home, rzpnlKaoSDG, rzpnlKaoSProblem, rzpnlCommon};
+}
+
 void TFrm_Main::hideAllPanel() {
-    for (QWidget* panel : {rzpnlMain_Home, rzpnlKaoSDG, rzpnlKaoSProblem, rzpnlCommon})
+    for (QWidget* panel : panels())
         panel->setVisible(false);
 }
 
@@ -301,6 +312,19 @@ void TFrm_Main::Img_HomePageClick() {
         showNormal();
     main_function_type = QStringLiteral("99");
     showPanel(rzpnlMain_Home);
+}
+
+void TFrm_Main::Img_KaoSTKClick() {
+    initPanel();
+    main_function_type = QStringLiteral("9");
+    showPanel(rzpnlKaoSProblem);
+    rzpnlKaoSProblem->enter();
+}
+
+void TFrm_Main::Img_KaoSTGClick() {
+    initPanel();
+    showPanel(rzpnlKaoSDG);
+    rzpnlKaoSDG->enter();
 }
 
 void TFrm_Main::imgMaxClick() {

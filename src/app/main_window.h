@@ -6,6 +6,8 @@
 
 class QLabel;
 class PictureButton;
+class PracticePanel;
+class SyllabusPanel;
 class WebBrowserView;
 
 // Program folder, update file address, subject title and the section last opened, as the windows
@@ -26,6 +28,7 @@ public:
     QString main_function_type;
     QString Error_Problem_Id;
 
+    QList<QWidget*> panels() const;  // the four working panels
     void hideAllPanel();
     // Clears the collection view so that no page of an earlier collection stays visible.
     void initPanel();
@@ -33,8 +36,8 @@ public:
     void showPanel(QWidget* panel);
 
     QWidget* rzpnlMain_Home;
-    QWidget* rzpnlKaoSDG;
-    QWidget* rzpnlKaoSProblem;
+    SyllabusPanel* rzpnlKaoSDG;
+    PracticePanel* rzpnlKaoSProblem;
     QWidget* rzpnlCommon;
     WebBrowserView* wb2;
     QLabel* Label1;
@@ -43,6 +46,10 @@ public:
     QTimer Timer2;              // the update check, a second after the window first shows
 
     PictureButton* button(const QString& name) const;
+    // Chapter practice (the toolbar's question bank and the home page's start button).
+    void Img_KaoSTKClick();
+    // The syllabus; the navigation code stays as it was.
+    void Img_KaoSTGClick();
     void setCountdown(const QString& text);
 
 Q_SIGNALS:

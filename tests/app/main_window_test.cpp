@@ -38,9 +38,7 @@ TEST(MainWindow, OnePanelShowsAndTheHomePageIsNeverMaximised) {
     window.show();
     const auto visible = [&] {
         int n = 0;
-        for (QWidget* p : {window.rzpnlMain_Home, window.rzpnlKaoSDG, window.rzpnlKaoSProblem,
-                           window.rzpnlCommon})
-            n += p->isVisible();
+        for (QWidget* p : window.panels()) n += p->isVisible();
         return n;
     };
     EXPECT_EQ(visible(), 1);

@@ -4,6 +4,7 @@
 #include "bank_check.h"
 #include "database.h"
 #include "dm_sqlite.h"
+#include "practice_builders.h"
 #include "question_markup.h"
 #include "synth.h"
 
@@ -22,7 +23,8 @@ const char kUsage[] =
     "  kvbank check FILE                            check a bank and count its questions\n"
     "  kvbank render-collection FILE KIND TREE_ID   print the page body of a section's questions\n"
     "                                               in collection KIND (1 favourites, 2 notes,\n"
-    "                                               3 wrong answers, 4 search results)\n";
+    "                                               3 wrong answers, 4 search results)\n"
+    "  kvbank render-practice FILE TREE_ID          print the practice page body of a section\n";
 
 struct Args {
     QStringList positional;
@@ -65,16 +67,19 @@ bool mayWrite(const QString& out, const Args& args, QTextStream& err) {
     return true;
 }
 
-int renderCollection(const QStringList& args, QTextStream& out, QTextStream& err) {
-    bool okKind = false, okTree = false;
-    const int kind = args[1].toInt(&okKind);
-    const qint64 treeId = args[2].toLongLong(&okTree);
-    if (!okKind || !okTree || kind < 1 || kind > 4) {
+// Prints the page body of a section: its practice page, or with a collection kind its page in
+// that collection.
+int render(const QString& file, const QString& tree, const QString& collection, QTextStream& out,
+           QTextStream& err) {
+    bool okTree = false, okKind = true;
+    const qint64 treeId = tree.toLongLong(&okTree);
+    const int kind = collection.isEmpty() ? 0 : collection.toInt(&okKind);
+    if (!okTree || !okKind || (!collection.isEmpty() && (kind < 1 || kind > 4))) {
         err << "kvbank: KIND is 1 to 4 and TREE_ID a number\n";
         return 2;
     }
     kv::Database db;
-    db.open(args[0], QByteArray(kBankKey));
+    db.open(file, QByteArray(kBankKey));
     const QVariant sectionKind =
         db.scalar(QStringLiteral("select level_type from ICOM_QUESTION_TREE_TABLE where TREE_ID=?"),
                   {treeId});
@@ -82,10 +87,12 @@ int renderCollection(const QStringList& args, QTextStream& out, QTextStream& err
         err << "kvbank: there is no tree node " << treeId << "\n";
         return 1;
     }
-    const auto body = CollectionPageBody(db, sectionKind.toInt(), treeId, kind);
+    const auto body = collection.isEmpty()
+                          ? practice::PracticePageBody(db, sectionKind.toInt(), treeId)
+                          : CollectionPageBody(db, sectionKind.toInt(), treeId, kind);
     if (!body) {
-        err << "kvbank: tree node " << treeId << " (kind " << sectionKind.toInt()
-            << ") has no collection page\n";
+        err << "kvbank: tree node " << treeId << " (kind " << sectionKind.toInt() << ") has no "
+            << (collection.isEmpty() ? "practice" : "collection") << " page\n";
         return 1;
     }
     out << *body << "\n";
@@ -133,7 +140,9 @@ int run(const QStringList& argv) {
         if (command == QLatin1String("check") && args.positional.size() == 1)
             return CheckBank(args.positional[0], out, err);
         if (command == QLatin1String("render-collection") && args.positional.size() == 3)
-            return renderCollection(args.positional, out, err);
+            return render(args.positional[0], args.positional[2], args.positional[1], out, err);
+        if (command == QLatin1String("render-practice") && args.positional.size() == 2)
+            return render(args.positional[0], args.positional[1], {}, out, err);
     } catch (const SourceError& e) {
         err << "kvbank: " << QString::fromUtf8(e.what()) << "\n";
         return 1;

@@ -1,0 +1,88 @@
+#include "data_tree.h"
+
+#include "picture_button.h"
+
+#include <QHash>
+#include <QHeaderView>
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole;
+
+QIcon nodeIcon(const char* normal) {
+    QIcon icon(PicturePath(QString::fromLatin1(normal)));
+    icon.addFile(PicturePath(QStringLiteral("tree_3.png")), {}, QIcon::Selected);
+    return icon;
+}
+
+int depthOf(const QTreeWidgetItem* item) {
+    int depth = 0;
+    for (const QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        ++depth;
+    return depth;
+}
+
+}  // namespace
+
+DataTree::DataTree(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setEditTriggers(NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);  // hot tracking
+    QFont font(QStringLiteral("Noto Serif CJK SC"));
+    font.setPixelSize(16);
+    setFont(font);
+    setIconSize(QSize(16, 16));
+    setStyleSheet(QStringLiteral("QTreeWidget { background: white; color: black; }"));
+}
+
+void DataTree::fill(const QList<TreeRow>& rows) {
+    clear();
+    QHash<qint64, QTreeWidgetItem*> items;
+    for (const TreeRow& row : rows) {
+        auto* item = new QTreeWidgetItem(QStringList{row.caption});
+        item->setData(0, kKeyRole, row.key);
+        item->setToolTip(0, row.caption);
+        items.insert(row.key, item);
+    }
+    for (const TreeRow& row : rows) {
+        QTreeWidgetItem* item = items.value(row.key);
+        if (QTreeWidgetItem* parent = row.parent != row.key ? items.value(row.parent) : nullptr)
+            parent->addChild(item);
+        else
+            addTopLevelItem(item);
+    }
+    const QIcon top = nodeIcon("tree_0.png");
+    const QIcon inner = nodeIcon("tree_2.png");
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        const int depth = depthOf(*it);
+        (*it)->setIcon(0, depth == 1 || depth == 2 ? inner : top);
+    }
+}
+
+qint64 DataTree::keyOf(const QTreeWidgetItem* item) {
+    return item->data(0, kKeyRole).toLongLong();
+}
+
+QTreeWidgetItem* DataTree::nodeAt(int position) const {
+    QTreeWidgetItemIterator it(const_cast<DataTree*>(this));
+    for (int i = 0; *it && i < position; ++i)
+        ++it;
+    return *it;
+}
+
+QTreeWidgetItem* DataTree::selectSecondNode() {
+    for (int position : {0, 1})
+        if (QTreeWidgetItem* node = nodeAt(position))
+            node->setExpanded(false);
+    QTreeWidgetItem* node = nodeAt(1);
+    if (node) {
+        // The chosen node is shown, as a selection should be.
+        for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        setCurrentItem(node);
+        scrollToItem(node);
+    }
+    return node;
+}

@@ -1,0 +1,275 @@
+#include "practice_builders.h"
+
+#include "database.h"
+#include "question_markup.h"
+
+namespace practice {
+
+namespace {
+
+using kv::Database;
+using kv::Query;
+
+QString str(const Query& q, const char* column) {
+    return q.text(QLatin1String(column));
+}
+qint64 num(const Query& q, const char* column) {
+    return q.integer(QLatin1String(column));
+}
+StatLink statOf(const Query& q) {
+    return {str(q, "LEVEL_CODE"), str(q, "LEVEL_ID")};
+}
+
+Query rows(Database& db, const QString& sql, qint64 id) {
+    return db.prepare(sql + QString::number(id) + QStringLiteral(" order by config_id,LEVEL_CODE"));
+}
+
+// A heading naming the question type, written for the first row only.
+class OnceHeading {
+public:
+    void before(QString& out, Database& db, const Query& row, bool subjective = false) {
+        if (written_)
+            return;
+        written_ = true;
+        out += SubjectHeading(SubjectTitle(db, row.value(QStringLiteral("config_id"))), subjective);
+    }
+
+private:
+    bool written_ = false;
+};
+
+// A choice question in its own anchored box: text, options, action bar, answer block.
+void appendChoiceQuestion(QString& out, Database& db, const Query& q, int kind, SpanStyle style,
+                          const QString& optionTable, std::optional<Choice> choice, bool wideGap,
+                          AnswerForm form, bool translateWithoutOptions) {
+    const QString id = str(q, "LEVEL_ID");
+    out += BoxOpen(str(q, "LEVEL_CODE")) +
+           QuestionSpan(style, id, str(q, "LEVEL_CODE"), str(q, "LEVEL_VALUE"));
+    const OptionRows options =
+        AppendOptions(out, db, optionTable, num(q, "LEVEL_ID"), choice, statOf(q), wideGap);
+    out += ActionBar(db, num(q, "LEVEL_ID"), kind, BarSpacing::Practice);
+    if (translateWithoutOptions && !options.any)
+        out += TranslationBlock(id, str(q, "EXPLAIN_VALUE"));
+    else if (!options.rightLetters.isEmpty())
+        out += AnswerBlock(form, id, options.rightLetters, str(q, "EXPLAIN_VALUE"));
+    out += kBoxEnd;
+}
+
+void appendSubjectiveItem(QString& out, Database& db, const Query& q, int kind, int columns) {
+    const QString id = str(q, "LEVEL_ID");
+    out += QuestionSpan(SpanStyle::Plain, id, str(q, "LEVEL_CODE"), str(q, "LEVEL_VALUE")) +
+           QStringLiteral("<textarea rows=\"3\" cols=\"%1\"></textarea>").arg(columns);
+    out += ActionBar(db, num(q, "LEVEL_ID"), kind, BarSpacing::Practice);
+    out += SubjectiveAnswerBlock(id, str(q, "EXPLAIN_VALUE"));
+}
+
+void appendMatchingMember(QString& out, Database& db, const Query& q, int kind,
+                          const QString& letters, AnswerForm form) {
+    const QString id = str(q, "LEVEL_ID");
+    out += MatchingQuestion(id, str(q, "LEVEL_CODE"), str(q, "LEVEL_VALUE"), letters, statOf(q));
+    out += ActionBar(db, num(q, "LEVEL_ID"), kind, BarSpacing::Practice);
+    out += AnswerBlock(form, id, str(q, "ANSWER"), str(q, "EXPLAIN_VALUE"));
+}
+
+// Case groups: level_type 0 answers with one option, 1 or empty with several, others show none.
+std::optional<Choice> groupChoice(const Query& group) {
+    const QString type = str(group, "level_type");
+    if (type == QLatin1String("0"))
+        return Choice::Radio;
+    if (type.isEmpty() || type == QLatin1String("1"))
+        return Choice::Checkbox;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> Single_Multi_Problem(Database& db, int sectionKind, qint64 treeId) {
+    if (sectionKind != 1 && sectionKind != 2)
+        return std::nullopt;
+    const bool single = sectionKind == 1;
+    Query questions =
+        rows(db,
+             single ? QStringLiteral("select * from ICOM_RADIO_LEVEL_TABLE where TREE_ID=")
+                    : QStringLiteral("select * from ICOM_CHECK_LEVEL_TABLE where TREE_ID="),
+             treeId);
+    const QString optionTable = single ? QStringLiteral("ICOM_RADIO_QUESTION_TABLE")
+                                       : QStringLiteral("ICOM_CHECK_QUESTION_TABLE");
+    QString body;
+    OnceHeading heading;
+    while (questions.next()) {
+        heading.before(body, db, questions);
+        appendChoiceQuestion(body, db, questions, sectionKind, SpanStyle::Choice, optionTable,
+                             single ? Choice::Radio : Choice::Checkbox, false,
+                             AnswerForm::PracticeChoice, false);
+    }
+    return body;
+}
+
+std::optional<QString> CaseAnalyse(Database& db, int sectionKind, qint64 treeId) {
+    if (sectionKind != 3)
+        return std::nullopt;
+    Query groups = rows(
+        db,
+        QStringLiteral("select * from ICOM_ALL_LEVEL_TABLE where UPPER_LEVEL_ID = -1 and TREE_ID="),
+        treeId);
+    QString body;
+    OnceHeading heading;
+    while (groups.next()) {
+        heading.before(body, db, groups);
+        body += Passage(str(groups, "LEVEL_VALUE"));
+        const std::optional<Choice> choice = groupChoice(groups);
+        Query members =
+            rows(db, QStringLiteral("select * from ICOM_ALL_LEVEL_TABLE where UPPER_LEVEL_ID="),
+                 num(groups, "LEVEL_ID"));
+        while (members.next())
+            appendChoiceQuestion(body, db, members, sectionKind, SpanStyle::Wide,
+                                 QStringLiteral("ICOM_ALL_QUESTION_TABLE"), choice, true,
+                                 AnswerForm::Choice, true);
+    }
+    return body;
+}
+
+std::optional<QString> Subjective(Database& db, int sectionKind, qint64 treeId) {
+    if (sectionKind != 6)
+        return std::nullopt;
+    // Every row of the section, group rows included.
+    Query items =
+        rows(db, QStringLiteral("select * from ICOM_MAIN_LEVEL_TABLE where  TREE_ID="), treeId);
+    QString body;
+    OnceHeading heading;
+    while (items.next()) {
+        heading.before(body, db, items, true);
+        appendSubjectiveItem(body, db, items, sectionKind, 40);
+    }
+    return body;
+}
+
+std::optional<QString> B_Radio(Database& db, int sectionKind, qint64 treeId) {
+    if (sectionKind != 8)
+        return std::nullopt;
+    Query groups =
+        rows(db,
+             QStringLiteral(
+                 "select * from ICOM_B_RADIO_LEVEL_TABLE where UPPER_LEVEL_ID =-1 and TREE_ID="),
+             treeId);
+    QString body;
+    OnceHeading heading;
+    while (groups.next()) {
+        heading.before(body, db, groups);
+        body += MatchingStemBox(str(groups, "LEVEL_VALUE"));
+        const QString letters = LetterEntries(num(groups, "Answer_Count"));
+        Query members =
+            rows(db, QStringLiteral("select * from ICOM_B_RADIO_LEVEL_TABLE where UPPER_LEVEL_ID="),
+                 num(groups, "LEVEL_ID"));
+        while (members.next())
+            appendMatchingMember(body, db, members, sectionKind, letters, AnswerForm::Matching);
+        body += kBoxEnd;
+    }
+    return body;
+}
+
+std::optional<QString> English_new(Database& db, int sectionKind, qint64 treeId) {
+    if (sectionKind != 9)
+        return std::nullopt;
+    const QString children =
+        QStringLiteral("select * from ICOM_GB_RADIO_LEVEL_TABLE where UPPER_LEVEL_ID=");
+    Query passages =
+        rows(db,
+             QStringLiteral(
+                 "select * from ICOM_GB_RADIO_LEVEL_TABLE where UPPER_LEVEL_ID = -1 and TREE_ID="),
+             treeId);
+    QString body;
+    OnceHeading heading;
+    while (passages.next()) {
+        heading.before(body, db, passages);
+        body += Passage(str(passages, "LEVEL_VALUE"));
+        Query questions = rows(db, children, num(passages, "LEVEL_ID"));
+        while (questions.next()) {
+            body += QuestionSpan(SpanStyle::Wide, str(questions, "LEVEL_ID"),
+                                 str(questions, "LEVEL_CODE"), str(questions, "LEVEL_VALUE"));
+            Query items = rows(db, children, num(questions, "LEVEL_ID"));
+            while (items.next()) {
+                const QString id = str(items, "LEVEL_ID");
+                body += EnglishItem(id, str(items, "LEVEL_CODE"), str(items, "LEVEL_VALUE"),
+                                    LetterEntries(num(items, "Answer_Count")), statOf(items));
+                body += ActionBar(db, num(items, "LEVEL_ID"), sectionKind, BarSpacing::Practice);
+                body += AnswerBlock(AnswerForm::English, id, str(items, "ANSWER").trimmed(),
+                                    str(items, "EXPLAIN_VALUE"));
+            }
+        }
+    }
+    return body;
+}
+
+std::optional<QString> MixedPaper(Database& db, int sectionKind, qint64 treeId) {
+    if (sectionKind != 4)
+        return std::nullopt;
+    const QString table = QStringLiteral("ICOM_EXERCISE_QUESTION_TABLE");
+    const QString members =
+        QStringLiteral("select * from ICOM_EXERCISE_LEVEL_TABLE where UPPER_LEVEL_ID=");
+    Query all =
+        db.prepare(QStringLiteral("select * from ICOM_EXERCISE_LEVEL_TABLE where TREE_ID=") +
+                   QString::number(treeId) + QStringLiteral(" order by level_type,LEVEL_CODE"));
+    QString body;
+    std::optional<QVariant> headingConfig;
+    while (all.next()) {
+        // A new heading at every change of question type, members included.
+        const QVariant config = all.value(QStringLiteral("config_id"));
+        if (!headingConfig || *headingConfig != config) {
+            body += SubjectHeading(SubjectTitle(db, config));
+            headingConfig = config;
+        }
+        const qint64 kind = num(all, "level_type");
+        const bool group =
+            !all.isNull(QStringLiteral("UPPER_LEVEL_ID")) && num(all, "UPPER_LEVEL_ID") == -1;
+        if (kind == 1 || kind == 2) {
+            appendChoiceQuestion(body, db, all, sectionKind, SpanStyle::Mixed, table,
+                                 kind == 1 ? Choice::Radio : Choice::Checkbox, true,
+                                 AnswerForm::Choice, false);
+        } else if (!group) {
+            continue;  // members are written with their group
+        } else if (kind == 3 || kind == 7) {
+            body += QStringLiteral("<div style=\"font-size:18px\"><p><b> ") +
+                    str(all, "LEVEL_VALUE") + QStringLiteral("</b></p></div>");
+            Query q = rows(db, members, num(all, "LEVEL_ID"));
+            while (q.next())
+                appendChoiceQuestion(body, db, q, sectionKind, SpanStyle::Mixed, table,
+                                     kind == 3 ? Choice::Radio : Choice::Checkbox, true,
+                                     AnswerForm::Choice, false);
+        } else if (kind == 6 || kind == 8) {
+            body += QStringLiteral("<p>") + str(all, "LEVEL_VALUE") + QStringLiteral("</p>");
+            const QString letters = LetterEntries(num(all, "Answer_Count"));
+            Query q = rows(db, members, num(all, "LEVEL_ID"));
+            while (q.next()) {
+                if (kind == 6)
+                    appendSubjectiveItem(body, db, q, sectionKind, 20);
+                else
+                    appendMatchingMember(body, db, q, sectionKind, letters,
+                                         AnswerForm::MixedMatching);
+            }
+        }
+    }
+    return body;
+}
+
+std::optional<QString> PracticePageBody(Database& db, int sectionKind, qint64 treeId) {
+    switch (sectionKind) {
+        case 1:
+        case 2:
+            return Single_Multi_Problem(db, sectionKind, treeId);
+        case 3:
+            return CaseAnalyse(db, sectionKind, treeId);
+        case 4:
+            return MixedPaper(db, sectionKind, treeId);
+        case 6:
+            return Subjective(db, sectionKind, treeId);
+        case 8:
+            return B_Radio(db, sectionKind, treeId);
+        case 9:
+            return English_new(db, sectionKind, treeId);
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace practice

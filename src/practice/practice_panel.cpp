@@ -1,0 +1,108 @@
+#include "practice_panel.h"
+
+#include "data_tree.h"
+#include "dm_sqlite.h"
+#include "messages.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTableWidget>
+
+namespace {
+
+struct Column {
+    const char* title;
+    int width;
+    Qt::Alignment cells;
+};
+constexpr Column kColumns[] = {
+    {"章节", 88, Qt::AlignLeft}, {"标题", 548, Qt::AlignLeft}, {"总题数", 110, Qt::AlignHCenter}};
+
+}  // namespace
+
+PracticePanel::PracticePanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("rzpnlKaoSProblem"));
+    auto* splitter = new QSplitter(this);
+    dxDBTreeView2 = new DataTree(splitter);
+    CRDBGrid1 = new QTableWidget(0, 3, splitter);
+    splitter->addWidget(dxDBTreeView2);
+    splitter->addWidget(CRDBGrid1);
+    splitter->setSizes({256, 777});
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+
+    CRDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    CRDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    CRDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CRDBGrid1->verticalHeader()->setVisible(false);
+    CRDBGrid1->setShowGrid(true);
+    CRDBGrid1->setAlternatingRowColors(true);
+    CRDBGrid1->setStyleSheet(
+        QStringLiteral("QTableWidget { font-family: Tahoma, 'Noto Sans CJK SC'; font-size: 13px; "
+                       "gridline-color: #C9D6E2;"
+                       " selection-background-color: #21AFF3; }"
+                       "QHeaderView::section { font-family: Tahoma, 'Noto Sans CJK SC'; font-size: "
+                       "16px; padding: 4px;"
+                       " background: #EEF3F7; border: 1px solid #C9D6E2; }"));
+    for (int c = 0; c < 3; ++c) {
+        auto* title = new QTableWidgetItem(QString::fromUtf8(kColumns[c].title));
+        title->setTextAlignment(Qt::AlignCenter);
+        CRDBGrid1->setHorizontalHeaderItem(c, title);
+        CRDBGrid1->setColumnWidth(c, kColumns[c].width);
+    }
+    CRDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+
+    connect(dxDBTreeView2, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node) { dxDBTreeView2Click(node); });
+    connect(CRDBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        if (row >= 0 && row < sections_.size())
+            Q_EMIT sectionOpened(sections_[row]);
+    });
+}
+
+void PracticePanel::enter() {
+    // The tree is read anew on every opening, so that a restored bank shows at once.
+    dxDBTreeView2->fill(ChapterTreeRows(Dm_Sqlite->db()));
+    if (QTreeWidgetItem* node = dxDBTreeView2->selectSecondNode())
+        dxDBTreeView2Click(node);
+}
+
+void PracticePanel::dxDBTreeView2Click(QTreeWidgetItem* node) {
+    QCoreApplication::processEvents();
+    if (!node || node->childCount() > 0)
+        return;
+    try {
+        RebuildSectionList(Dm_Sqlite->db(), DataTree::keyOf(node));
+    } catch (const kv::DbError& e) {
+        InfoDlg(e.message());
+        return;
+    }
+    showSections();
+}
+
+void PracticePanel::showSections() {
+    sections_ = SectionListRows(Dm_Sqlite->db());
+    CRDBGrid1->setRowCount(int(sections_.size()));
+    for (int r = 0; r < sections_.size(); ++r) {
+        const SectionRow& s = sections_[r];
+        const QString cells[] = {s.chapters, s.title, QString::number(s.count)};
+        for (int c = 0; c < 3; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(kColumns[c].cells | Qt::AlignVCenter);
+            CRDBGrid1->setItem(r, c, item);
+        }
+    }
+    if (!sections_.isEmpty())
+        CRDBGrid1->selectRow(0);
+}
+
+std::optional<SectionRow> PracticePanel::currentSection() const {
+    const int row = CRDBGrid1->currentRow();
+    if (row < 0 || row >= sections_.size())
+        return std::nullopt;
+    return sections_[row];
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class DataTree;
+class QTreeWidgetItem;
+class WebBrowserView;
+
+// The syllabus: every entry in a tree, and the text of the chosen entry as a page.
+class SyllabusPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit SyllabusPanel(QWidget* parent = nullptr);
+
+    DataTree* dxDBTreeView1;
+    WebBrowserView* WebBrowser1;
+
+    // Opening the panel: the first child of the first entry is chosen.
+    void enter();
+    // A click: an entry without children shows its text; one with children changes nothing.
+    void dxDBTreeView1Click(QTreeWidgetItem* node);
+};
