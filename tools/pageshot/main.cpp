@@ -51,6 +51,8 @@ int main(int argc, char* argv[]) {
     }
 
     WebBrowserView view;
+    // No window hosts the page here: its answer and action links must not navigate away.
+    view.setNavigationHandler({[](const QString&) { return true; }, {}});
     view.resize(size);
     view.show();
     const QString body = QString::fromUtf8(bodyFile.readAll());
