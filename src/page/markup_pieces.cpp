@@ -11,10 +11,13 @@ QString statLink(const StatLink& stat) {
            stat.id + QStringLiteral("')");
 }
 
-QString select(const QString& id, const QString& letters, const std::optional<StatLink>& stat) {
+QString select(const QString& id, const QString& letters, const std::optional<StatLink>& stat,
+               bool inert) {
+    // Collection pages' drop-downs have no handler but keep its space.
     const QString onchange =
-        stat ? QStringLiteral(" onchange=B_radio_select(this);") + statLink(*stat)
-             : QStringLiteral(" ");
+        inert  ? QString()
+        : stat ? QStringLiteral(" onchange=B_radio_select(this);") + statLink(*stat)
+               : QStringLiteral(" ");
     return Filled(
         u"<select name=\"cars\"{onchange} id=\"problem_{id}\"> <option value=\"daan\" "
         u"selected>答案 {letters}</select>",
@@ -56,14 +59,20 @@ QString QuestionSpan(SpanStyle style, const QString& id, const QString& code, co
 }
 
 QString OptionLine(Choice choice, const QString& id, const QString& qid, const QString& letter,
-                   const QString& text, const std::optional<StatLink>& stat, bool wideGap) {
+                   const QString& text, const std::optional<StatLink>& stat, bool wideGap,
+                   bool inert) {
     const bool radio = choice == Choice::Radio;
+    const QString handler = inert ? QString()
+                                  : QStringLiteral(" onclick=") +
+                                        (radio ? QStringLiteral("selectAnswer")
+                                               : QStringLiteral("selectCheckboxAnswer")) +
+                                        QStringLiteral("(this)") +
+                                        (stat ? QLatin1Char(';') + statLink(*stat) : QString());
     return Filled(
-        u"<input  style=\"cursor:hand;\" onclick={check}(this){stat}{gap}name=\"answer_{id}\"  "
+        u"<input  style=\"cursor:hand;\"{handler}{gap}name=\"answer_{id}\"  "
         u"id=\"answer_select_{qid}\" type=\"{type}\" value=\"{letter}\" />{letter}、{text}"
         u"</br></br>",
-        {{u"check", radio ? u"selectAnswer" : u"selectCheckboxAnswer"},
-         {u"stat", stat ? QLatin1Char(';') + statLink(*stat) : QString()},
+        {{u"handler", handler},
          {u"gap", wideGap ? u"  " : u" "},
          {u"id", id},
          {u"qid", qid},
@@ -135,19 +144,19 @@ QString LetterEntries(qint64 count) {
 }
 
 QString MatchingQuestion(const QString& id, const QString& code, const QString& text,
-                         const QString& letters, const std::optional<StatLink>& stat) {
+                         const QString& letters, const std::optional<StatLink>& stat, bool inert) {
     QString out = QStringLiteral("<div id = point_") + code + QStringLiteral("></div>") +
-                  select(id, letters, stat);
+                  select(id, letters, stat, inert);
     AppendFilled(out, u"<span>{code}、&nbsp&nbsp{text}</span>", {{u"code", code}, {u"text", text}});
     AppendFilled(out, kResult, {{u"id", id}});
     return out + QStringLiteral("</span>");
 }
 
 QString EnglishItem(const QString& id, const QString& n, const QString& text,
-                    const QString& letters, const std::optional<StatLink>& stat) {
+                    const QString& letters, const std::optional<StatLink>& stat, bool inert) {
     QString out = Filled(u"<div{nowrap}class=\"wk\"  style=\"font-size:16px\" id = point_{n}> ",
                          {{u"nowrap", stat ? u"  " : u" nowrap "}, {u"n", n}}) +
-                  select(id, letters, stat);
+                  select(id, letters, stat, inert);
     AppendFilled(out, u"<span   style=\"font-size:16px\" id=problem_{id}>{n}、&nbsp&nbsp{text}",
                  {{u"id", id}, {u"n", n}, {u"text", text}});
     AppendFilled(out, kResult, {{u"id", id}});

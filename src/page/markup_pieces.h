@@ -29,11 +29,12 @@ enum class SpanStyle {
 QString QuestionSpan(SpanStyle style, const QString& id, const QString& code, const QString& text);
 
 enum class Choice { Radio, Checkbox };
-// One option of a choice question. `wideGap` puts two spaces before its name (mixed and case
-// pages); `stat` makes it report the answer.
+// Answer controls judge the answer in the page; given a stat link they also report it to the
+// window (practice pages); inert ones do neither (the notes window's copy of a question).
+// One option of a choice question. `wideGap` puts two spaces before its name.
 QString OptionLine(Choice choice, const QString& id, const QString& qid, const QString& letter,
                    const QString& text, const std::optional<StatLink>& stat = std::nullopt,
-                   bool wideGap = false);
+                   bool wideGap = false, bool inert = false);
 
 // The hidden answer block with the right letters and, by the explanation rule, the explanation.
 enum class AnswerForm {
@@ -54,11 +55,12 @@ QString TranslationBlock(const QString& id, const QString& explanation);
 QString LetterEntries(qint64 count);
 // A matching question: its anchor, answer drop-down, number and text.
 QString MatchingQuestion(const QString& id, const QString& code, const QString& text,
-                         const QString& letters,
-                         const std::optional<StatLink>& stat = std::nullopt);
+                         const QString& letters, const std::optional<StatLink>& stat = std::nullopt,
+                         bool inert = false);
 // An English answer item numbered `n`; collection pages mark its box "nowrap".
 QString EnglishItem(const QString& id, const QString& n, const QString& text,
-                    const QString& letters, const std::optional<StatLink>& stat = std::nullopt);
+                    const QString& letters, const std::optional<StatLink>& stat = std::nullopt,
+                    bool inert = false);
 
 // Texts of groups: a case stem in its own box, a matching option list, passages and headings.
 QString StemBox(const QString& stem);
