@@ -5,14 +5,17 @@
 #include "dm_sqlite.h"
 #include "exam_date.h"
 #include "messages.h"
+#include "notes_window.h"
 #include "page_document.h"
 #include "picture_button.h"
 #include "practice_panel.h"
+#include "practice_window.h"
 #include "program_config.h"
 #include "question_count.h"
 #include "set_date_window.h"
 #include "syllabus_panel.h"
 #include "web_browser_view.h"
+#include "window_chrome.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -23,7 +26,6 @@
 #include <QScreen>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-#include <QWindow>
 
 QString sExePath;
 QString sChkURL;
@@ -35,7 +37,6 @@ namespace {
 
 constexpr int kTitleHeight = 34;
 constexpr int kToolbarHeight = 113;
-constexpr int kBottomHeight = 33;
 constexpr int kTreeWidth = 256;
 
 // The toolbar, left to right, with the label each picture carries.
@@ -96,12 +97,17 @@ TFrm_Main::TFrm_Main() {
     rzpnlMain_Home = makeHomePanel();
     rzpnlKaoSDG = new SyllabusPanel(work_);
     rzpnlKaoSProblem = new PracticePanel(work_);
+    connect(rzpnlKaoSProblem, &PracticePanel::sectionOpened, this, &TFrm_Main::openPractice);
     wb2 = new WebBrowserView;
     rzpnlCommon = treePanel("rzpnlCommon", work_, wb2);
     for (QWidget* panel : panels())
         stack->addWidget(panel);
     layout->addWidget(work_, 1);
     layout->addWidget(makeStatusBar());
+    // Dragging the own title bar or the bottom bar moves the window.
+    auto* dragger = new WindowDragger(this);
+    dragger->watch(rzpnlTop);
+    dragger->watch(Pnl_Bottom);
 
     Timer2.setSingleShot(true);
     Timer2.setInterval(1000);
@@ -114,7 +120,6 @@ QWidget* TFrm_Main::makeTitleBar() {
     rzpnlTop = new QWidget(this);
     rzpnlTop->setObjectName(QStringLiteral("rzpnlTop"));
     rzpnlTop->setFixedHeight(kTitleHeight);
-    rzpnlTop->installEventFilter(this);
     new BackgroundPicture(rzpnlTop, QStringLiteral("title_bg.jpg"));
 
     auto* logo = new QLabel(rzpnlTop);
@@ -127,15 +132,7 @@ QWidget* TFrm_Main::makeTitleBar() {
         QStringLiteral("color: white; font-weight: bold; font-size: 12px; font-family: Tahoma, "
                        "'Noto Sans CJK SC';"));
 
-    auto* buttons = new QWidget(rzpnlTop);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 6, 0);
-    row->setSpacing(0);
-    for (const char* name : {"imgMin", "imgMax", "imgClose"}) {
-        auto* b = new PictureButton(QString::fromLatin1(name), PictureSet::TitleBar, buttons);
-        b->setFixedSize(27, 22);
-        row->addWidget(b);
-    }
+    QWidget* buttons = MakeTitleButtons(rzpnlTop);
     auto* bar = new QHBoxLayout(rzpnlTop);
     bar->setContentsMargins(0, 4, 0, 8);
     bar->addStretch(1);
@@ -220,35 +217,7 @@ QWidget* TFrm_Main::makeHomePanel() {
 
 QWidget* TFrm_Main::makeStatusBar() {
     Pnl_Bottom = new QWidget(this);
-    Pnl_Bottom->setObjectName(QStringLiteral("Pnl_Bottom"));
-    Pnl_Bottom->setFixedHeight(kBottomHeight);
-    Pnl_Bottom->installEventFilter(this);
-    Pnl_Bottom->setAttribute(Qt::WA_StyledBackground);
-    Pnl_Bottom->setStyleSheet(
-        QStringLiteral("#Pnl_Bottom { background: #EEF3F7; border-top: 1px solid #C9D6E2; }"
-                       "QLabel { color: #33475B; font-size: 12px; padding: 0 8px; border-right: "
-                       "1px solid #C9D6E2; }"));
-    auto* row = new QHBoxLayout(Pnl_Bottom);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    const struct {
-        int width;
-        const char* text;
-        Qt::Alignment align;
-    } panels[] = {{180, "正式版试题量：", Qt::AlignLeft},
-                  {300, "题型最全、最新            市场口碑最好", Qt::AlignCenter},
-                  {200, "Korvani-职称考试首选品牌", Qt::AlignLeft},
-                  {50, "通关率第一的职考辅助软件", Qt::AlignCenter}};
-    for (const auto& p : panels) {
-        auto* label = new QLabel(QString::fromUtf8(p.text), Pnl_Bottom);
-        label->setAlignment(p.align | Qt::AlignVCenter);
-        label->setMinimumWidth(p.width);
-        StatusBar1.append(label);
-        // The last panel takes what is left of the bar.
-        row->addWidget(label, &p == &panels[3] ? 1 : 0);
-        if (&p != &panels[3])
-            label->setFixedWidth(p.width);
-    }
+    StatusBar1 = MakeStatusPanels(Pnl_Bottom);
     return Pnl_Bottom;
 }
 
@@ -321,6 +290,24 @@ void TFrm_Main::Img_KaoSTKClick() {
     rzpnlKaoSProblem->enter();
 }
 
+PageHooks TFrm_Main::pageHooks() {
+    return {[](const QuestionContext& question) {
+                TFrm_Notes notes(question);
+                Frm_Notes = &notes;
+                notes.exec();
+                Frm_Notes = nullptr;
+            },
+            {},
+            {}};
+}
+
+void TFrm_Main::openPractice(const SectionRow& section) {
+    first_Row1 = section.title;
+    // Several practice windows may be open; each works on its own section.
+    Frm_Problem = new TFrm_Problem(section, StatusBar1[0]->text(), pageHooks());
+    Frm_Problem->show();
+}
+
 void TFrm_Main::Img_KaoSTGClick() {
     initPanel();
     showPanel(rzpnlKaoSDG);
@@ -358,12 +345,6 @@ void TFrm_Main::closeEvent(QCloseEvent* event) {
 bool TFrm_Main::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonPress)
         return QWidget::eventFilter(watched, event);
-    if (watched == rzpnlTop || watched == Pnl_Bottom) {
-        // Dragging the own title bar or the bottom bar moves the window.
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && windowHandle())
-            windowHandle()->startSystemMove();
-        return true;
-    }
     if (watched->objectName() == QStringLiteral("Label2")) {
         Frm_SetDate->exec();
         return true;

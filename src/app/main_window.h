@@ -1,5 +1,8 @@
 #pragma once
 
+#include "page_actions.h"
+#include "section_list.h"
+
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -50,6 +53,10 @@ public:
     void Img_KaoSTKClick();
     // The syllabus; the navigation code stays as it was.
     void Img_KaoSTGClick();
+    // A section double-clicked in the practice panel opens in a practice window of its own.
+    void openPractice(const SectionRow& section);
+    // What question pages of this program open: the notes window (and the feedback window).
+    static PageHooks pageHooks();
     void setCountdown(const QString& text);
 
 Q_SIGNALS:

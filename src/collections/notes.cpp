@@ -1,0 +1,179 @@
+#include "notes.h"
+
+#include "collect_tree.h"
+#include "database.h"
+#include "question_markup.h"
+
+namespace {
+
+using kv::Database;
+using kv::Query;
+
+QString str(const Query& q, const char* column) {
+    return q.text(QLatin1String(column));
+}
+qint64 num(const Query& q, const char* column) {
+    return q.integer(QLatin1String(column));
+}
+
+// The row of `id` in `table`, positioned on it; nothing when there is none.
+std::optional<Query> rowOf(Database& db, const char* table, qint64 id) {
+    Query q = db.prepare(
+        QStringLiteral("select * from %1 where level_id=%2").arg(QLatin1String(table)).arg(id));
+    if (!q.next())
+        return std::nullopt;
+    return q;
+}
+
+QString textOf(const std::optional<Query>& row) {
+    return row ? str(*row, "LEVEL_VALUE") : QString();
+}
+
+QString head(const Query& q) {
+    return QuestionSpan(SpanStyle::Plain, str(q, "LEVEL_ID"), str(q, "LEVEL_CODE"),
+                        str(q, "LEVEL_VALUE"));
+}
+
+// The options, inert; a question standing alone puts two blanks before its inputs' names.
+void appendOptions(QString& out, Database& db, const char* optionTable, const Query& q,
+                   std::optional<Choice> choice, bool alone) {
+    if (!choice)
+        return;
+    Query options =
+        db.prepare(QStringLiteral("select * from %1 where LEVEL_ID=%2 order by QUESTION_CODE")
+                       .arg(QLatin1String(optionTable))
+                       .arg(num(q, "LEVEL_ID")));
+    while (options.next())
+        out += OptionLine(*choice, str(q, "LEVEL_ID"), str(options, "QUESTION_ID"),
+                          str(options, "QUESTION_CODE"), str(options, "QUESTION_VALUE"),
+                          std::nullopt, alone, true);
+}
+
+void appendSingle(QString& out, Database& db, const Query& q, const char* optionTable,
+                  Choice choice) {
+    out += head(q);
+    appendOptions(out, db, optionTable, q, choice, true);
+}
+
+// A question under a case's material: the material, then the question with its options.
+void appendCaseMember(QString& out, Database& db, const Query& q, const char* table,
+                      const char* optionTable, std::optional<Choice> choice) {
+    out += QStringLiteral("<p>") + textOf(rowOf(db, table, num(q, "upper_level_id"))) +
+           QStringLiteral("</p>") + head(q);
+    appendOptions(out, db, optionTable, q, choice, false);
+}
+
+void appendMatching(QString& out, Database& db, const Query& q, const char* table) {
+    const auto group = rowOf(db, table, num(q, "upper_level_id"));
+    out += QStringLiteral("<p><div style=\"font-size:18px\">") + textOf(group) +
+           QStringLiteral("</p></div>");
+    out += MatchingQuestion(str(q, "LEVEL_ID"), str(q, "LEVEL_CODE"), str(q, "LEVEL_VALUE"),
+                            LetterEntries(group ? num(*group, "Answer_Count") : 0), std::nullopt,
+                            true);
+}
+
+}  // namespace
+
+QString NotesBody(Database& db, int sectionKind, qint64 questionId) {
+    QString body;
+    switch (sectionKind) {
+        case 1:
+            if (const auto q = rowOf(db, "ICOM_RADIO_LEVEL_TABLE", questionId))
+                appendSingle(body, db, *q, "ICOM_RADIO_QUESTION_TABLE", Choice::Radio);
+            break;
+        case 2:
+            if (const auto q = rowOf(db, "ICOM_CHECK_LEVEL_TABLE", questionId))
+                appendSingle(body, db, *q, "ICOM_CHECK_QUESTION_TABLE", Choice::Checkbox);
+            break;
+        case 3:
+            if (const auto q = rowOf(db, "ICOM_ALL_LEVEL_TABLE", questionId)) {
+                // The material's kind decides: 0 or none one answer, 1 several, others no options.
+                const auto material = rowOf(db, "ICOM_ALL_LEVEL_TABLE", num(*q, "upper_level_id"));
+                const QString type = material ? str(*material, "level_type") : QString();
+                std::optional<Choice> choice;
+                if (type.isEmpty() || type == QLatin1String("0"))
+                    choice = Choice::Radio;
+                else if (type == QLatin1String("1"))
+                    choice = Choice::Checkbox;
+                appendCaseMember(body, db, *q, "ICOM_ALL_LEVEL_TABLE", "ICOM_ALL_QUESTION_TABLE",
+                                 choice);
+            }
+            break;
+        case 4:
+            if (const auto q = rowOf(db, "ICOM_EXERCISE_LEVEL_TABLE", questionId)) {
+                const qint64 kind = num(*q, "level_type");
+                if (kind == 1 || kind == 2)
+                    appendSingle(body, db, *q, "ICOM_EXERCISE_QUESTION_TABLE",
+                                 kind == 1 ? Choice::Radio : Choice::Checkbox);
+                else if (kind == 3 || kind == 7)
+                    appendCaseMember(body, db, *q, "ICOM_EXERCISE_LEVEL_TABLE",
+                                     "ICOM_EXERCISE_QUESTION_TABLE",
+                                     kind == 3 ? Choice::Radio : Choice::Checkbox);
+                else if (kind == 8)
+                    appendMatching(body, db, *q, "ICOM_EXERCISE_LEVEL_TABLE");
+            }
+            break;
+        case 6:
+            // A written-answer question under its group's introduction, as its practice page has
+            // it.
+            if (const auto q = rowOf(db, "ICOM_MAIN_LEVEL_TABLE", questionId)) {
+                if (const auto group =
+                        rowOf(db, "ICOM_MAIN_LEVEL_TABLE", num(*q, "upper_level_id")))
+                    body += QStringLiteral("<p>") + textOf(group) + QStringLiteral("</p>");
+                body += head(*q);
+            }
+            break;
+        case 8:
+            if (const auto q = rowOf(db, "ICOM_B_RADIO_LEVEL_TABLE", questionId))
+                appendMatching(body, db, *q, "ICOM_B_RADIO_LEVEL_TABLE");
+            break;
+        case 9:
+            // An English item under its passage and question, as its practice page has it.
+            if (const auto item = rowOf(db, "ICOM_GB_RADIO_LEVEL_TABLE", questionId)) {
+                if (const auto question =
+                        rowOf(db, "ICOM_GB_RADIO_LEVEL_TABLE", num(*item, "upper_level_id"))) {
+                    if (const auto passage = rowOf(db, "ICOM_GB_RADIO_LEVEL_TABLE",
+                                                   num(*question, "upper_level_id")))
+                        body += Passage(textOf(passage));
+                    body += QuestionSpan(SpanStyle::Wide, str(*question, "LEVEL_ID"),
+                                         str(*question, "LEVEL_CODE"), textOf(question));
+                }
+                body += EnglishItem(str(*item, "LEVEL_ID"), str(*item, "LEVEL_CODE"),
+                                    str(*item, "LEVEL_VALUE"),
+                                    LetterEntries(num(*item, "Answer_Count")), std::nullopt, true);
+            }
+            break;
+        default:
+            break;
+    }
+    return body;
+}
+
+QString LoadNote(Database& db, qint64 questionId) {
+    return db
+        .scalar(
+            QStringLiteral("select notes from tbl_collect where level_id=%1 and FUNCTION_TYPE=2")
+                .arg(questionId))
+        .toString();
+}
+
+void SaveNote(Database& db, const QuestionContext& question, const QString& text) {
+    kv::Transaction tx(db);
+    const qint64 rows =
+        db.scalar(QStringLiteral(
+                      "select count(*) from tbl_collect where level_id=%1 and FUNCTION_TYPE=2")
+                      .arg(question.questionId))
+            .toLongLong();
+    if (rows == 1)
+        db.execute(QStringLiteral(
+                       "update tbl_collect set LEVEL_TYPE=?,TREE_ID=?,notes=? where level_id=? and "
+                       "FUNCTION_TYPE=2"),
+                   {question.sectionKind, question.treeId, text, question.questionId});
+    else
+        db.execute(QStringLiteral(
+                       "insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,notes,FUNCTION_TYPE) "
+                       "values (?,?,?,?,2)"),
+                   {question.questionId, question.sectionKind, question.treeId, text});
+    AddToCollectTree(db, 2, question.treeId);
+    tx.commit();
+}

@@ -1,0 +1,65 @@
+#include "notes_window.h"
+
+#include "dm_sqlite.h"
+#include "messages.h"
+#include "notes.h"
+#include "page_document.h"
+#include "web_browser_view.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TFrm_Notes* Frm_Notes = nullptr;
+
+TFrm_Notes::TFrm_Notes(const QuestionContext& context) : question(context) {
+    setWindowTitle(QStringLiteral("笔记"));
+    setFixedSize(997, 514);
+    setModal(true);
+    setObjectName(QStringLiteral("Frm_Notes"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(
+        QStringLiteral("#Frm_Notes { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 "
+                       "#F4F9FD, stop:1 #DCEAF5); }"));
+
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setGeometry(8, 8, 980, 287);
+    auto* inside = new QVBoxLayout(frame);
+    inside->setContentsMargins(1, 1, 1, 1);
+    WebBrowser1 = new WebBrowserView(frame);
+    WebBrowser1->setCursor(Qt::PointingHandCursor);
+    inside->addWidget(WebBrowser1);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setGeometry(8, 301, 979, 165);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setPlaceholderText(QStringLiteral("在这里写下本题的笔记"));
+    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; font-size: 14px; }"));
+
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setGeometry(409, 473, 98, 33);
+    connect(ok, &QPushButton::clicked, this, &TFrm_Notes::confirm);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setGeometry(521, 472, 99, 34);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFrm_Notes::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    kv::Database& db = Dm_Sqlite->db();
+    WBLoadHTML(WebBrowser1, NotesBody(db, question.sectionKind, question.questionId));
+    Memo1->setPlainText(LoadNote(db, question.questionId));
+}
+
+void TFrm_Notes::confirm() {
+    SaveNote(Dm_Sqlite->db(), question, Memo1->toPlainText());
+    InfoDlg(QStringLiteral("笔记保存成功！"));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "page_actions.h"
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class WebBrowserView;
+
+// The note on one question: the question above, read-only, the note below.
+class TFrm_Notes : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrm_Notes(const QuestionContext& question);
+
+    const QuestionContext question;
+    WebBrowserView* WebBrowser1;
+    QPlainTextEdit* Memo1;
+
+    // "确定": stores the note and says so; the window stays open.
+    void confirm();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// The notes window shown last.
+extern TFrm_Notes* Frm_Notes;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace kv {
+class Database;
+}
+
+// The chapter-tree nodes under which a collection's questions are shown (COLLECT_TREE), one set
+// per collection kind. Every addition to a collection files the question's section, its chapter
+// and the chapter's top node, each unless present; walking up stops at the first node present.
+void AddToCollectTree(kv::Database& db, int functionType, qint64 sectionId);
+
+// After favourites were removed: drops the section's node when no favourite is filed under it,
+// then each ancestor that no longer holds a node, at most three levels up.
+void PruneFavouriteTree(kv::Database& db, qint64 sectionId);
