@@ -9,7 +9,8 @@
 
 #include <memory>
 
-// A program folder in a temporary place with a small bank in data/, opened as the data module.
+// A program folder in a temporary place with a bank in data/, opened as the data module: a small
+// one made of `sql`, or the demo bank.
 struct ProgramFolder {
     explicit ProgramFolder(const char* sql = "") {
         QDir(dir.path()).mkpath(QStringLiteral("data"));
@@ -20,12 +21,23 @@ struct ProgramFolder {
                 QStringLiteral("insert into kemu (mz,ID) values ('yxzs','执业药师 · 测试科目');") +
                 QString::fromUtf8(sql));
         }
-        dm = std::make_unique<TDm_Sqlite>(path());
-        Dm_Sqlite = dm.get();
+        open();
+    }
+    struct Demo {};
+    explicit ProgramFolder(Demo) {
+        QDir(dir.path()).mkpath(QStringLiteral("data"));
+        BuildBankFromSource(QStringLiteral(KV_DEMO_SOURCE_DIR), BankPath(path()));
+        open();
     }
     ~ProgramFolder() { Dm_Sqlite = nullptr; }
     QString path() const { return dir.path() + QLatin1Char('/'); }
 
     QTemporaryDir dir;
     std::unique_ptr<TDm_Sqlite> dm;
+
+private:
+    void open() {
+        dm = std::make_unique<TDm_Sqlite>(path());
+        Dm_Sqlite = dm.get();
+    }
 };

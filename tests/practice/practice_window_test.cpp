@@ -1,0 +1,165 @@
+#include "practice_window.h"
+#include "main_window.h"
+#include "notes_window.h"
+#include "program_folder.h"
+#include "recording_presenter.h"
+#include "web_browser_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+template <typename Pred>
+bool waitFor(Pred done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+class PracticeWindow : public ::testing::Test {
+protected:
+    PracticeWindow() : folder_(ProgramFolder::Demo{}) {}
+
+    // The first section of a kind, as the section list gives it.
+    SectionRow sectionOf(int kind) {
+        kv::Database& db = folder_.dm->db();
+        const qint64 tree =
+            db.scalar(QStringLiteral(
+                          "select min(TREE_ID) from ICOM_QUESTION_TREE_TABLE where level_type=?"),
+                      {kind})
+                .toLongLong();
+        const qint64 count =
+            db.scalar(QStringLiteral("select max(LEVEL_CODE) from %1 where TREE_ID=?")
+                          .arg(kind == 1 ? QStringLiteral("ICOM_RADIO_LEVEL_TABLE")
+                                         : QStringLiteral("ICOM_CHECK_LEVEL_TABLE")),
+                      {tree})
+                .toLongLong();
+        return {tree, QStringLiteral("第一节"), kind, count, QStringLiteral("第1章"), 10};
+    }
+    // The first question of a single-answer section with its right and a wrong option.
+    struct Question {
+        QString id, right, wrong;
+    };
+    Question firstQuestion(qint64 tree) {
+        kv::Database& db = folder_.dm->db();
+        const QString id =
+            db.scalar(
+                  QStringLiteral("select LEVEL_ID from ICOM_RADIO_LEVEL_TABLE where TREE_ID=? and "
+                                 "LEVEL_CODE=1"),
+                  {tree})
+                .toString();
+        const auto option = [&](int right) {
+            return db
+                .scalar(
+                    QStringLiteral(
+                        "select QUESTION_ID from ICOM_RADIO_QUESTION_TABLE where LEVEL_ID=? and "
+                        "IF_RIGHT=? order by QUESTION_CODE"),
+                    {id, right})
+                .toString();
+        };
+        return {id, option(1), option(0)};
+    }
+    void click(TFrm_Problem* w, const QString& element) {
+        w->wb1->runScript(QStringLiteral("document.getElementById('%1').click()").arg(element));
+    }
+    QString value(TFrm_Problem* w, const QString& element) {
+        return w->wb1->attribute(element, QStringLiteral("value"));
+    }
+    qint64 count(const char* sql) {
+        return folder_.dm->db().scalar(QString::fromLatin1(sql)).toLongLong();
+    }
+
+    ProgramFolder folder_;
+    RecordingPresenter messages_;
+};
+
+TEST_F(PracticeWindow, AnsweringColoursTheNavigatorAndTheActionBarKeepsCollectionsInStep) {
+    const SectionRow section = sectionOf(1);
+    QPointer<TFrm_Problem> window =
+        new TFrm_Problem(section, QStringLiteral("正式版试题量：304"), TFrm_Main::pageHooks());
+    window->show();
+    const Question q = firstQuestion(section.treeId);
+    EXPECT_EQ(window->navigator().count(), section.count);
+    EXPECT_EQ(window->LblTotal->text(), QStringLiteral("共    计：%1题").arg(section.count));
+
+    click(window, QStringLiteral("answer_select_") + q.right);
+    ASSERT_TRUE(waitFor([&] { return window->navigator().state(1) == AnswerState::Right; }));
+    EXPECT_EQ(window->Lbl_Result->text(), QStringLiteral("已完成：1题"));
+    EXPECT_EQ(window->Lbl_Not_Result->text(),
+              QStringLiteral("未完成：%1题").arg(section.count - 1));
+    click(window, QStringLiteral("answer_select_") + q.wrong);
+    ASSERT_TRUE(waitFor([&] { return window->navigator().state(1) == AnswerState::Wrong; }));
+    EXPECT_EQ(window->Lbl_Result->text(), QStringLiteral("已完成：1题"));
+    EXPECT_TRUE(window->navigatorButton(1)->styleSheet().contains(QStringLiteral("#ff0000")));
+
+    click(window, QStringLiteral("scbt_") + q.id);
+    ASSERT_TRUE(waitFor(
+        [&] { return count("select count(*) from tbl_collect where FUNCTION_TYPE=1") == 1; }));
+    EXPECT_EQ(value(window, QStringLiteral("scbt_") + q.id), QStringLiteral("取消收藏"));
+    EXPECT_EQ(count("select count(*) from COLLECT_TREE where FUNCTION_TYPE=1"), 3);
+    click(window, QStringLiteral("scbt_") + q.id);
+    ASSERT_TRUE(waitFor(
+        [&] { return count("select count(*) from tbl_collect where FUNCTION_TYPE=1") == 0; }));
+    EXPECT_EQ(value(window, QStringLiteral("scbt_") + q.id), QStringLiteral("收藏本题"));
+    EXPECT_EQ(count("select count(*) from COLLECT_TREE"), 0);
+
+    // The note button opens the notes window over the page; a saved note relabels the button.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!Frm_Notes || !Frm_Notes->isVisible())
+            return;
+        poll.stop();
+        Frm_Notes->Memo1->setPlainText(QStringLiteral("青霉素G作用于细胞壁"));
+        Frm_Notes->confirm();
+        Frm_Notes->close();
+    });
+    poll.start(50);
+    click(window, QStringLiteral("notes_") + q.id);
+    ASSERT_TRUE(waitFor([&] {
+        return value(window, QStringLiteral("notes_") + q.id) == QStringLiteral("查看笔记");
+    }));
+    EXPECT_EQ(messages_.shown.filter(QStringLiteral("笔记保存成功！")).size(), 1);
+    EXPECT_EQ(folder_.dm->db()
+                  .scalar(QStringLiteral("select notes||','||LEVEL_TYPE||','||TREE_ID from "
+                                         "tbl_collect where FUNCTION_TYPE=2"))
+                  .toString(),
+              QStringLiteral("青霉素G作用于细胞壁,1,%1").arg(section.treeId));
+    window->close();  // the window frees itself
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(PracticeWindow, EachWindowKeepsItsOwnSection) {
+    const SectionRow single = sectionOf(1);
+    auto* first = new TFrm_Problem(single, QString(), TFrm_Main::pageHooks());
+    first->show();
+    auto* second = new TFrm_Problem(sectionOf(2), QString(), TFrm_Main::pageHooks());
+    second->show();
+    const Question q = firstQuestion(single.treeId);
+    click(first, QStringLiteral("scbt_") + q.id);
+    ASSERT_TRUE(waitFor(
+        [&] { return count("select count(*) from tbl_collect where FUNCTION_TYPE=1") == 1; }));
+    EXPECT_EQ(folder_.dm->db()
+                  .scalar(QStringLiteral(
+                      "select LEVEL_ID||','||LEVEL_TYPE||','||TREE_ID from tbl_collect"))
+                  .toString(),
+              QStringLiteral("%1,1,%2").arg(q.id).arg(single.treeId));
+    delete first;
+    delete second;
+}
+
+}  // namespace
