@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TFrm_Notes* Frm_Notes = nullptr;
@@ -54,9 +55,12 @@ TFrm_Notes::TFrm_Notes(const QuestionContext& context) : question(context) {
 
 void TFrm_Notes::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    kv::Database& db = Dm_Sqlite->db();
-    WBLoadHTML(WebBrowser1, NotesBody(db, question.sectionKind, question.questionId));
-    Memo1->setPlainText(LoadNote(db, question.questionId));
+    // The page loads once the window runs: closing it while the page still loads then ends it.
+    QTimer::singleShot(0, this, [this] {
+        kv::Database& db = Dm_Sqlite->db();
+        Memo1->setPlainText(LoadNote(db, question.questionId));
+        WBLoadHTML(WebBrowser1, NotesBody(db, question.sectionKind, question.questionId));
+    });
 }
 
 void TFrm_Notes::confirm() {
