@@ -9,13 +9,6 @@ namespace {
 using kv::Database;
 using kv::Query;
 
-QString str(const Query& q, const char* column) {
-    return q.text(QLatin1String(column));
-}
-qint64 num(const Query& q, const char* column) {
-    return q.integer(QLatin1String(column));
-}
-
 // The row of `id` in `table`, positioned on it; nothing when there is none.
 std::optional<Query> rowOf(Database& db, const char* table, qint64 id) {
     Query q = db.prepare(
@@ -26,12 +19,12 @@ std::optional<Query> rowOf(Database& db, const char* table, qint64 id) {
 }
 
 QString textOf(const std::optional<Query>& row) {
-    return row ? str(*row, "LEVEL_VALUE") : QString();
+    return row ? row->text("LEVEL_VALUE") : QString();
 }
 
 QString head(const Query& q) {
-    return QuestionSpan(SpanStyle::Plain, str(q, "LEVEL_ID"), str(q, "LEVEL_CODE"),
-                        str(q, "LEVEL_VALUE"));
+    return QuestionSpan(SpanStyle::Plain, q.text("LEVEL_ID"), q.text("LEVEL_CODE"),
+                        q.text("LEVEL_VALUE"));
 }
 
 // The options, inert; a question standing alone puts two blanks before its inputs' names.
@@ -42,10 +35,10 @@ void appendOptions(QString& out, Database& db, const char* optionTable, const Qu
     Query options =
         db.prepare(QStringLiteral("select * from %1 where LEVEL_ID=%2 order by QUESTION_CODE")
                        .arg(QLatin1String(optionTable))
-                       .arg(num(q, "LEVEL_ID")));
+                       .arg(q.integer("LEVEL_ID")));
     while (options.next())
-        out += OptionLine(*choice, str(q, "LEVEL_ID"), str(options, "QUESTION_ID"),
-                          str(options, "QUESTION_CODE"), str(options, "QUESTION_VALUE"),
+        out += OptionLine(*choice, q.text("LEVEL_ID"), options.text("QUESTION_ID"),
+                          options.text("QUESTION_CODE"), options.text("QUESTION_VALUE"),
                           std::nullopt, alone, true);
 }
 
@@ -58,17 +51,17 @@ void appendSingle(QString& out, Database& db, const Query& q, const char* option
 // A question under a case's material: the material, then the question with its options.
 void appendCaseMember(QString& out, Database& db, const Query& q, const char* table,
                       const char* optionTable, std::optional<Choice> choice) {
-    out += QStringLiteral("<p>") + textOf(rowOf(db, table, num(q, "upper_level_id"))) +
+    out += QStringLiteral("<p>") + textOf(rowOf(db, table, q.integer("upper_level_id"))) +
            QStringLiteral("</p>") + head(q);
     appendOptions(out, db, optionTable, q, choice, false);
 }
 
 void appendMatching(QString& out, Database& db, const Query& q, const char* table) {
-    const auto group = rowOf(db, table, num(q, "upper_level_id"));
+    const auto group = rowOf(db, table, q.integer("upper_level_id"));
     out += QStringLiteral("<p><div style=\"font-size:18px\">") + textOf(group) +
            QStringLiteral("</p></div>");
-    out += MatchingQuestion(str(q, "LEVEL_ID"), str(q, "LEVEL_CODE"), str(q, "LEVEL_VALUE"),
-                            LetterEntries(group ? num(*group, "Answer_Count") : 0), std::nullopt,
+    out += MatchingQuestion(q.text("LEVEL_ID"), q.text("LEVEL_CODE"), q.text("LEVEL_VALUE"),
+                            LetterEntries(group ? group->integer("Answer_Count") : 0), std::nullopt,
                             true);
 }
 
@@ -88,8 +81,9 @@ QString NotesBody(Database& db, int sectionKind, qint64 questionId) {
         case 3:
             if (const auto q = rowOf(db, "ICOM_ALL_LEVEL_TABLE", questionId)) {
                 // The material's kind decides: 0 or none one answer, 1 several, others no options.
-                const auto material = rowOf(db, "ICOM_ALL_LEVEL_TABLE", num(*q, "upper_level_id"));
-                const QString type = material ? str(*material, "level_type") : QString();
+                const auto material =
+                    rowOf(db, "ICOM_ALL_LEVEL_TABLE", q->integer("upper_level_id"));
+                const QString type = material ? material->text("level_type") : QString();
                 std::optional<Choice> choice;
                 if (type.isEmpty() || type == QLatin1String("0"))
                     choice = Choice::Radio;
@@ -101,7 +95,7 @@ QString NotesBody(Database& db, int sectionKind, qint64 questionId) {
             break;
         case 4:
             if (const auto q = rowOf(db, "ICOM_EXERCISE_LEVEL_TABLE", questionId)) {
-                const qint64 kind = num(*q, "level_type");
+                const qint64 kind = q->integer("level_type");
                 if (kind == 1 || kind == 2)
                     appendSingle(body, db, *q, "ICOM_EXERCISE_QUESTION_TABLE",
                                  kind == 1 ? Choice::Radio : Choice::Checkbox);
@@ -118,7 +112,7 @@ QString NotesBody(Database& db, int sectionKind, qint64 questionId) {
             // it.
             if (const auto q = rowOf(db, "ICOM_MAIN_LEVEL_TABLE", questionId)) {
                 if (const auto group =
-                        rowOf(db, "ICOM_MAIN_LEVEL_TABLE", num(*q, "upper_level_id")))
+                        rowOf(db, "ICOM_MAIN_LEVEL_TABLE", q->integer("upper_level_id")))
                     body += QStringLiteral("<p>") + textOf(group) + QStringLiteral("</p>");
                 body += head(*q);
             }
@@ -131,16 +125,16 @@ QString NotesBody(Database& db, int sectionKind, qint64 questionId) {
             // An English item under its passage and question, as its practice page has it.
             if (const auto item = rowOf(db, "ICOM_GB_RADIO_LEVEL_TABLE", questionId)) {
                 if (const auto question =
-                        rowOf(db, "ICOM_GB_RADIO_LEVEL_TABLE", num(*item, "upper_level_id"))) {
+                        rowOf(db, "ICOM_GB_RADIO_LEVEL_TABLE", item->integer("upper_level_id"))) {
                     if (const auto passage = rowOf(db, "ICOM_GB_RADIO_LEVEL_TABLE",
-                                                   num(*question, "upper_level_id")))
+                                                   question->integer("upper_level_id")))
                         body += Passage(textOf(passage));
-                    body += QuestionSpan(SpanStyle::Wide, str(*question, "LEVEL_ID"),
-                                         str(*question, "LEVEL_CODE"), textOf(question));
+                    body += QuestionSpan(SpanStyle::Wide, question->text("LEVEL_ID"),
+                                         question->text("LEVEL_CODE"), textOf(question));
                 }
-                body += EnglishItem(str(*item, "LEVEL_ID"), str(*item, "LEVEL_CODE"),
-                                    str(*item, "LEVEL_VALUE"),
-                                    LetterEntries(num(*item, "Answer_Count")), std::nullopt, true);
+                body += EnglishItem(
+                    item->text("LEVEL_ID"), item->text("LEVEL_CODE"), item->text("LEVEL_VALUE"),
+                    LetterEntries(item->integer("Answer_Count")), std::nullopt, true);
             }
             break;
         default:

@@ -8,13 +8,6 @@ namespace {
 using kv::Database;
 using kv::Query;
 
-QString str(const Query& q, const char* column) {
-    return q.text(QLatin1String(column));
-}
-qint64 num(const Query& q, const char* column) {
-    return q.integer(QLatin1String(column));
-}
-
 void appendBar(QString& out, Database& db, qint64 id, int kind) {
     out += ActionBar(db, id, kind, BarSpacing::Collection);
 }
@@ -27,21 +20,21 @@ QString appendOptions(QString& out, Database& db, const char* optionTable, qint6
 // Action bar, answer block (none without a right option) and box end of a choice question.
 void appendChoiceEnd(QString& out, Database& db, const Query& question, int kind,
                      const QString& letters) {
-    const qint64 id = num(question, "LEVEL_ID");
+    const qint64 id = question.integer("LEVEL_ID");
     appendBar(out, db, id, kind);
     if (!letters.isEmpty())
         out += AnswerBlock(AnswerForm::Choice, QString::number(id), letters,
-                           str(question, "EXPLAIN_VALUE"));
+                           question.text("EXPLAIN_VALUE"));
     out += kBoxEnd;
 }
 
 QString span(SpanStyle style, const Query& q) {
-    return QuestionSpan(style, str(q, "LEVEL_ID"), str(q, "LEVEL_CODE"), str(q, "LEVEL_VALUE"));
+    return QuestionSpan(style, q.text("LEVEL_ID"), q.text("LEVEL_CODE"), q.text("LEVEL_VALUE"));
 }
 
 // Case questions: level_type 0 takes one answer, 1 or empty several; other values show no options.
 std::optional<Choice> caseChoice(const Query& q) {
-    const QString type = str(q, "level_type");
+    const QString type = q.text("level_type");
     if (type == QLatin1String("0"))
         return Choice::Radio;
     if (type.isEmpty() || type == QLatin1String("1"))
@@ -52,16 +45,17 @@ std::optional<Choice> caseChoice(const Query& q) {
 void appendCaseQuestion(QString& out, Database& db, const Query& q, int kind) {
     out += span(SpanStyle::Plain, q);
     const QString letters =
-        appendOptions(out, db, "ICOM_ALL_QUESTION_TABLE", num(q, "LEVEL_ID"), caseChoice(q));
+        appendOptions(out, db, "ICOM_ALL_QUESTION_TABLE", q.integer("LEVEL_ID"), caseChoice(q));
     appendChoiceEnd(out, db, q, kind, letters);
 }
 
 void appendEnglishItem(QString& out, Database& db, const Query& item, const QString& n, int kind) {
-    const QString id = str(item, "LEVEL_ID");
-    out += EnglishItem(id, n, str(item, "LEVEL_VALUE"), LetterEntries(num(item, "Answer_Count")));
-    appendBar(out, db, num(item, "LEVEL_ID"), kind);
-    out += AnswerBlock(AnswerForm::English, id, str(item, "ANSWER").trimmed(),
-                       str(item, "EXPLAIN_VALUE"));
+    const QString id = item.text("LEVEL_ID");
+    out +=
+        EnglishItem(id, n, item.text("LEVEL_VALUE"), LetterEntries(item.integer("Answer_Count")));
+    appendBar(out, db, item.integer("LEVEL_ID"), kind);
+    out += AnswerBlock(AnswerForm::English, id, item.text("ANSWER").trimmed(),
+                       item.text("EXPLAIN_VALUE"));
 }
 
 QString collectedRows(const char* table, int functionType, qint64 treeId) {
@@ -113,11 +107,11 @@ OptionRows AppendOptions(QString& out, Database& db, const QString& optionTable,
     OptionRows rows;
     while (options.next()) {
         rows.any = true;
-        const QString letter = str(options, "QUESTION_CODE");
+        const QString letter = options.text("QUESTION_CODE");
         if (choice)
-            out += OptionLine(*choice, id, str(options, "QUESTION_ID"), letter,
-                              str(options, "QUESTION_VALUE"), stat, wideGap);
-        if (num(options, "IF_RIGHT") == 1)
+            out += OptionLine(*choice, id, options.text("QUESTION_ID"), letter,
+                              options.text("QUESTION_VALUE"), stat, wideGap);
+        if (options.integer("IF_RIGHT") == 1)
             rows.rightLetters += letter;
     }
     return rows;
@@ -160,7 +154,7 @@ std::optional<QString> Single_Multi_Problem_Common(Database& db, int sectionKind
         body += BoxOpen() + span(SpanStyle::Plain, rows);
         const QString letters = appendOptions(
             body, db, single ? "ICOM_RADIO_QUESTION_TABLE" : "ICOM_CHECK_QUESTION_TABLE",
-            num(rows, "LEVEL_ID"), single ? Choice::Radio : Choice::Checkbox);
+            rows.integer("LEVEL_ID"), single ? Choice::Radio : Choice::Checkbox);
         appendChoiceEnd(body, db, rows, sectionKind, letters);
     }
     return loaded(view, body);
@@ -176,8 +170,8 @@ std::optional<QString> CaseAnalyse_common(Database& db, int sectionKind, qint64 
         // Each collected question stands in its own box under its own copy of the stem.
         Query stem =
             db.prepare(QStringLiteral("select * from ICOM_ALL_LEVEL_TABLE where LEVEL_ID=%1")
-                           .arg(num(rows, "UPPER_LEVEL_ID")));
-        body += StemBox(stem.next() ? str(stem, "LEVEL_VALUE") : QString());
+                           .arg(rows.integer("UPPER_LEVEL_ID")));
+        body += StemBox(stem.next() ? stem.text("LEVEL_VALUE") : QString());
         appendCaseQuestion(body, db, rows, sectionKind);
     }
     return loaded(view, body);
@@ -190,8 +184,8 @@ std::optional<QString> CaseAnalyse_read(Database& db, int sectionKind, qint64 tr
     Query stems = db.prepare(collectedRows("ICOM_ALL_LEVEL_TABLE", functionType, treeId));
     QString body;
     while (stems.next()) {
-        body += StemBox(str(stems, "LEVEL_VALUE"));
-        Query questions = db.prepare(childRows("ICOM_ALL_LEVEL_TABLE", num(stems, "LEVEL_ID")));
+        body += StemBox(stems.text("LEVEL_VALUE"));
+        Query questions = db.prepare(childRows("ICOM_ALL_LEVEL_TABLE", stems.integer("LEVEL_ID")));
         while (questions.next())
             appendCaseQuestion(body, db, questions, sectionKind);
     }
@@ -211,17 +205,18 @@ std::optional<QString> B_Radio(Database& db, int sectionKind, qint64 treeId, int
             .arg(treeId));
     QString body;
     while (stems.next()) {
-        body += MatchingStemBox(str(stems, "LEVEL_VALUE"));
-        const QString letters = LetterEntries(num(stems, "Answer_Count"));
+        body += MatchingStemBox(stems.text("LEVEL_VALUE"));
+        const QString letters = LetterEntries(stems.integer("Answer_Count"));
         // Every question of the stem, collected or not.
-        Query questions = db.prepare(childRows("ICOM_B_RADIO_LEVEL_TABLE", num(stems, "LEVEL_ID")));
+        Query questions =
+            db.prepare(childRows("ICOM_B_RADIO_LEVEL_TABLE", stems.integer("LEVEL_ID")));
         while (questions.next()) {
-            const QString id = str(questions, "LEVEL_ID");
-            body += MatchingQuestion(id, str(questions, "LEVEL_CODE"),
-                                     str(questions, "LEVEL_VALUE"), letters);
-            appendBar(body, db, num(questions, "LEVEL_ID"), sectionKind);
-            body += AnswerBlock(AnswerForm::Matching, id, str(questions, "ANSWER"),
-                                str(questions, "EXPLAIN_VALUE"));
+            const QString id = questions.text("LEVEL_ID");
+            body += MatchingQuestion(id, questions.text("LEVEL_CODE"),
+                                     questions.text("LEVEL_VALUE"), letters);
+            appendBar(body, db, questions.integer("LEVEL_ID"), sectionKind);
+            body += AnswerBlock(AnswerForm::Matching, id, questions.text("ANSWER"),
+                                questions.text("EXPLAIN_VALUE"));
         }
         body += kBoxEnd;
     }
@@ -237,13 +232,13 @@ std::optional<QString> English_new(Database& db, int sectionKind, qint64 treeId,
     while (items.next()) {
         Query question =
             db.prepare(QStringLiteral("select * from ICOM_GB_RADIO_LEVEL_TABLE where level_id = %1")
-                           .arg(num(items, "UPPER_LEVEL_ID")));
+                           .arg(items.integer("UPPER_LEVEL_ID")));
         const bool hasQuestion = question.next();
         Query passage =
             db.prepare(QStringLiteral("select * from ICOM_GB_RADIO_LEVEL_TABLE where LEVEL_ID=%1")
-                           .arg(hasQuestion ? num(question, "UPPER_LEVEL_ID") : -1));
-        body += Passage(passage.next() ? str(passage, "LEVEL_VALUE") : QString());
-        const QString code = hasQuestion ? str(question, "LEVEL_CODE") : QString();
+                           .arg(hasQuestion ? question.integer("UPPER_LEVEL_ID") : -1));
+        body += Passage(passage.next() ? passage.text("LEVEL_VALUE") : QString());
+        const QString code = hasQuestion ? question.text("LEVEL_CODE") : QString();
         body += hasQuestion ? span(SpanStyle::Wide, question)
                             : QuestionSpan(SpanStyle::Wide, QString(), QString(), QString());
         appendEnglishItem(body, db, items, code, sectionKind);
@@ -257,15 +252,15 @@ std::optional<QString> English_new_search(Database& db, int sectionKind, qint64 
     Query passages = db.prepare(collectedRows("ICOM_GB_RADIO_LEVEL_TABLE", functionType, treeId));
     QString body;
     while (passages.next()) {
-        body += Passage(str(passages, "LEVEL_VALUE"));
+        body += Passage(passages.text("LEVEL_VALUE"));
         Query questions =
-            db.prepare(childRows("ICOM_GB_RADIO_LEVEL_TABLE", num(passages, "LEVEL_ID")));
+            db.prepare(childRows("ICOM_GB_RADIO_LEVEL_TABLE", passages.integer("LEVEL_ID")));
         while (questions.next()) {
             body += span(SpanStyle::Wide, questions);
             Query items =
-                db.prepare(childRows("ICOM_GB_RADIO_LEVEL_TABLE", num(questions, "LEVEL_ID")));
+                db.prepare(childRows("ICOM_GB_RADIO_LEVEL_TABLE", questions.integer("LEVEL_ID")));
             while (items.next())
-                appendEnglishItem(body, db, items, str(items, "LEVEL_CODE"), sectionKind);
+                appendEnglishItem(body, db, items, items.text("LEVEL_CODE"), sectionKind);
         }
     }
     return loaded(view, body);

@@ -10,14 +10,8 @@ namespace {
 using kv::Database;
 using kv::Query;
 
-QString str(const Query& q, const char* column) {
-    return q.text(QLatin1String(column));
-}
-qint64 num(const Query& q, const char* column) {
-    return q.integer(QLatin1String(column));
-}
 StatLink statOf(const Query& q) {
-    return {str(q, "LEVEL_CODE"), str(q, "LEVEL_ID")};
+    return {q.text("LEVEL_CODE"), q.text("LEVEL_ID")};
 }
 
 Query rows(Database& db, const QString& sql, qint64 id) {
@@ -42,38 +36,38 @@ private:
 void appendChoiceQuestion(QString& out, Database& db, const Query& q, int kind, SpanStyle style,
                           const QString& optionTable, std::optional<Choice> choice, bool wideGap,
                           AnswerForm form, bool translateWithoutOptions) {
-    const QString id = str(q, "LEVEL_ID");
-    out += BoxOpen(str(q, "LEVEL_CODE")) +
-           QuestionSpan(style, id, str(q, "LEVEL_CODE"), str(q, "LEVEL_VALUE"));
+    const QString id = q.text("LEVEL_ID");
+    out += BoxOpen(q.text("LEVEL_CODE")) +
+           QuestionSpan(style, id, q.text("LEVEL_CODE"), q.text("LEVEL_VALUE"));
     const OptionRows options =
-        AppendOptions(out, db, optionTable, num(q, "LEVEL_ID"), choice, statOf(q), wideGap);
-    out += ActionBar(db, num(q, "LEVEL_ID"), kind, BarSpacing::Practice);
+        AppendOptions(out, db, optionTable, q.integer("LEVEL_ID"), choice, statOf(q), wideGap);
+    out += ActionBar(db, q.integer("LEVEL_ID"), kind, BarSpacing::Practice);
     if (translateWithoutOptions && !options.any)
-        out += TranslationBlock(id, str(q, "EXPLAIN_VALUE"));
+        out += TranslationBlock(id, q.text("EXPLAIN_VALUE"));
     else if (!options.rightLetters.isEmpty())
-        out += AnswerBlock(form, id, options.rightLetters, str(q, "EXPLAIN_VALUE"));
+        out += AnswerBlock(form, id, options.rightLetters, q.text("EXPLAIN_VALUE"));
     out += kBoxEnd;
 }
 
 void appendSubjectiveItem(QString& out, Database& db, const Query& q, int kind, int columns) {
-    const QString id = str(q, "LEVEL_ID");
-    out += QuestionSpan(SpanStyle::Plain, id, str(q, "LEVEL_CODE"), str(q, "LEVEL_VALUE")) +
+    const QString id = q.text("LEVEL_ID");
+    out += QuestionSpan(SpanStyle::Plain, id, q.text("LEVEL_CODE"), q.text("LEVEL_VALUE")) +
            QStringLiteral("<textarea rows=\"3\" cols=\"%1\"></textarea>").arg(columns);
-    out += ActionBar(db, num(q, "LEVEL_ID"), kind, BarSpacing::Practice);
-    out += SubjectiveAnswerBlock(id, str(q, "EXPLAIN_VALUE"));
+    out += ActionBar(db, q.integer("LEVEL_ID"), kind, BarSpacing::Practice);
+    out += SubjectiveAnswerBlock(id, q.text("EXPLAIN_VALUE"));
 }
 
 void appendMatchingMember(QString& out, Database& db, const Query& q, int kind,
                           const QString& letters, AnswerForm form) {
-    const QString id = str(q, "LEVEL_ID");
-    out += MatchingQuestion(id, str(q, "LEVEL_CODE"), str(q, "LEVEL_VALUE"), letters, statOf(q));
-    out += ActionBar(db, num(q, "LEVEL_ID"), kind, BarSpacing::Practice);
-    out += AnswerBlock(form, id, str(q, "ANSWER"), str(q, "EXPLAIN_VALUE"));
+    const QString id = q.text("LEVEL_ID");
+    out += MatchingQuestion(id, q.text("LEVEL_CODE"), q.text("LEVEL_VALUE"), letters, statOf(q));
+    out += ActionBar(db, q.integer("LEVEL_ID"), kind, BarSpacing::Practice);
+    out += AnswerBlock(form, id, q.text("ANSWER"), q.text("EXPLAIN_VALUE"));
 }
 
 // Case groups: level_type 0 answers with one option, 1 or empty with several, others show none.
 std::optional<Choice> groupChoice(const Query& group) {
-    const QString type = str(group, "level_type");
+    const QString type = group.text("level_type");
     if (type == QLatin1String("0"))
         return Choice::Radio;
     if (type.isEmpty() || type == QLatin1String("1"))
@@ -116,11 +110,11 @@ std::optional<QString> CaseAnalyse(Database& db, int sectionKind, qint64 treeId)
     OnceHeading heading;
     while (groups.next()) {
         heading.before(body, db, groups);
-        body += Passage(str(groups, "LEVEL_VALUE"));
+        body += Passage(groups.text("LEVEL_VALUE"));
         const std::optional<Choice> choice = groupChoice(groups);
         Query members =
             rows(db, QStringLiteral("select * from ICOM_ALL_LEVEL_TABLE where UPPER_LEVEL_ID="),
-                 num(groups, "LEVEL_ID"));
+                 groups.integer("LEVEL_ID"));
         while (members.next())
             appendChoiceQuestion(body, db, members, sectionKind, SpanStyle::Wide,
                                  QStringLiteral("ICOM_ALL_QUESTION_TABLE"), choice, true,
@@ -156,11 +150,11 @@ std::optional<QString> B_Radio(Database& db, int sectionKind, qint64 treeId) {
     OnceHeading heading;
     while (groups.next()) {
         heading.before(body, db, groups);
-        body += MatchingStemBox(str(groups, "LEVEL_VALUE"));
-        const QString letters = LetterEntries(num(groups, "Answer_Count"));
+        body += MatchingStemBox(groups.text("LEVEL_VALUE"));
+        const QString letters = LetterEntries(groups.integer("Answer_Count"));
         Query members =
             rows(db, QStringLiteral("select * from ICOM_B_RADIO_LEVEL_TABLE where UPPER_LEVEL_ID="),
-                 num(groups, "LEVEL_ID"));
+                 groups.integer("LEVEL_ID"));
         while (members.next())
             appendMatchingMember(body, db, members, sectionKind, letters, AnswerForm::Matching);
         body += kBoxEnd;
@@ -182,19 +176,19 @@ std::optional<QString> English_new(Database& db, int sectionKind, qint64 treeId)
     OnceHeading heading;
     while (passages.next()) {
         heading.before(body, db, passages);
-        body += Passage(str(passages, "LEVEL_VALUE"));
-        Query questions = rows(db, children, num(passages, "LEVEL_ID"));
+        body += Passage(passages.text("LEVEL_VALUE"));
+        Query questions = rows(db, children, passages.integer("LEVEL_ID"));
         while (questions.next()) {
-            body += QuestionSpan(SpanStyle::Wide, str(questions, "LEVEL_ID"),
-                                 str(questions, "LEVEL_CODE"), str(questions, "LEVEL_VALUE"));
-            Query items = rows(db, children, num(questions, "LEVEL_ID"));
+            body += QuestionSpan(SpanStyle::Wide, questions.text("LEVEL_ID"),
+                                 questions.text("LEVEL_CODE"), questions.text("LEVEL_VALUE"));
+            Query items = rows(db, children, questions.integer("LEVEL_ID"));
             while (items.next()) {
-                const QString id = str(items, "LEVEL_ID");
-                body += EnglishItem(id, str(items, "LEVEL_CODE"), str(items, "LEVEL_VALUE"),
-                                    LetterEntries(num(items, "Answer_Count")), statOf(items));
-                body += ActionBar(db, num(items, "LEVEL_ID"), sectionKind, BarSpacing::Practice);
-                body += AnswerBlock(AnswerForm::English, id, str(items, "ANSWER").trimmed(),
-                                    str(items, "EXPLAIN_VALUE"));
+                const QString id = items.text("LEVEL_ID");
+                body += EnglishItem(id, items.text("LEVEL_CODE"), items.text("LEVEL_VALUE"),
+                                    LetterEntries(items.integer("Answer_Count")), statOf(items));
+                body += ActionBar(db, items.integer("LEVEL_ID"), sectionKind, BarSpacing::Practice);
+                body += AnswerBlock(AnswerForm::English, id, items.text("ANSWER").trimmed(),
+                                    items.text("EXPLAIN_VALUE"));
             }
         }
     }
@@ -219,9 +213,9 @@ std::optional<QString> MixedPaper(Database& db, int sectionKind, qint64 treeId) 
             body += SubjectHeading(SubjectTitle(db, config));
             headingConfig = config;
         }
-        const qint64 kind = num(all, "level_type");
+        const qint64 kind = all.integer("level_type");
         const bool group =
-            !all.isNull(QStringLiteral("UPPER_LEVEL_ID")) && num(all, "UPPER_LEVEL_ID") == -1;
+            !all.isNull(QStringLiteral("UPPER_LEVEL_ID")) && all.integer("UPPER_LEVEL_ID") == -1;
         if (kind == 1 || kind == 2) {
             appendChoiceQuestion(body, db, all, sectionKind, SpanStyle::Mixed, table,
                                  kind == 1 ? Choice::Radio : Choice::Checkbox, true,
@@ -230,16 +224,16 @@ std::optional<QString> MixedPaper(Database& db, int sectionKind, qint64 treeId) 
             continue;  // members are written with their group
         } else if (kind == 3 || kind == 7) {
             body += QStringLiteral("<div style=\"font-size:18px\"><p><b> ") +
-                    str(all, "LEVEL_VALUE") + QStringLiteral("</b></p></div>");
-            Query q = rows(db, members, num(all, "LEVEL_ID"));
+                    all.text("LEVEL_VALUE") + QStringLiteral("</b></p></div>");
+            Query q = rows(db, members, all.integer("LEVEL_ID"));
             while (q.next())
                 appendChoiceQuestion(body, db, q, sectionKind, SpanStyle::Mixed, table,
                                      kind == 3 ? Choice::Radio : Choice::Checkbox, true,
                                      AnswerForm::Choice, false);
         } else if (kind == 6 || kind == 8) {
-            body += QStringLiteral("<p>") + str(all, "LEVEL_VALUE") + QStringLiteral("</p>");
-            const QString letters = LetterEntries(num(all, "Answer_Count"));
-            Query q = rows(db, members, num(all, "LEVEL_ID"));
+            body += QStringLiteral("<p>") + all.text("LEVEL_VALUE") + QStringLiteral("</p>");
+            const QString letters = LetterEntries(all.integer("Answer_Count"));
+            Query q = rows(db, members, all.integer("LEVEL_ID"));
             while (q.next()) {
                 if (kind == 6)
                     appendSubjectiveItem(body, db, q, sectionKind, 20);

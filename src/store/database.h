@@ -53,7 +53,10 @@ public:
     QVariant value(const QString& name) const;
     QString text(const QString& name) const;
     qint64 integer(const QString& name) const;  // NULL reads as 0
-    double number(const QString& name) const;   // NULL reads as 0
+    // The same for column names written as literals.
+    QString text(const char* name) const { return text(QLatin1String(name)); }
+    qint64 integer(const char* name) const { return integer(QLatin1String(name)); }
+    double number(const QString& name) const;  // NULL reads as 0
     bool isNull(const QString& name) const;
 
 private:

@@ -38,7 +38,8 @@ TEST(MainWindow, OnePanelShowsAndTheHomePageIsNeverMaximised) {
     window.show();
     const auto visible = [&] {
         int n = 0;
-        for (QWidget* p : window.panels()) n += p->isVisible();
+        for (QWidget* p : window.panels())
+            n += p->isVisible();
         return n;
     };
     EXPECT_EQ(visible(), 1);

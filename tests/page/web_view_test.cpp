@@ -6,6 +6,8 @@
 #include "question_markup.h"
 #include "web_browser_view.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,19 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Lets the event loop run until `done` holds or ten seconds pass.
-template <typename Pred>
-bool waitFor(Pred done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10000) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 // Pages made by the builders from the fixture bank, in the real engine.
 class Engine : public ::testing::Test {

@@ -6,6 +6,8 @@
 #include "practice_builders.h"
 #include "web_browser_view.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -14,18 +16,6 @@
 #include <QTimer>
 
 namespace {
-
-template <typename Pred>
-bool waitFor(Pred done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10000) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 // The first answerable question of a section of each kind in the demo bank, with its answer.
 struct Target {

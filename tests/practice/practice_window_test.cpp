@@ -5,6 +5,8 @@
 #include "recording_presenter.h"
 #include "web_browser_view.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -17,18 +19,6 @@
 #include <QTimer>
 
 namespace {
-
-template <typename Pred>
-bool waitFor(Pred done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10000) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 class PracticeWindow : public ::testing::Test {
 protected:

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 // Runs a program to its end with `input` on its standard input.
 struct ProcessResult {
@@ -15,3 +18,16 @@ ProcessResult RunProgram(const QString& program, const QStringList& args,
 
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+
+// Lets the event loop run until `done` holds or ten seconds pass; whether it holds.
+template <typename Pred>
+bool waitFor(Pred done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
