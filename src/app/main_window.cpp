@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "app_path.h"
+#include "data_tree.h"
 #include "data_windows.h"
 #include "dm_sqlite.h"
 #include "exam_date.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr int kTitleHeight = 34;
 constexpr int kToolbarHeight = 113;
-constexpr int kTreeWidth = 256;
 
 // The toolbar, left to right, with the label each picture carries.
 constexpr const char* kToolbar[] = {"Img_HomePage",     "Img_KaoSTK",       "Img_KaoSTG",
@@ -52,24 +52,6 @@ PictureButton* homeSpot(QWidget* panel, const char* name, int x, int y) {
     spot->setScaledContents(false);
     spot->adjustSize();
     return spot;
-}
-
-// A side-by-side tree, splitter and view area: the layout of the three non-home panels.
-QWidget* treePanel(const char* name, QWidget* parent, QWidget* view) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    auto* layout = new QHBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(3);
-    auto* tree = new QWidget(panel);
-    tree->setObjectName(QStringLiteral("tree"));
-    tree->setFixedWidth(kTreeWidth);
-    tree->setStyleSheet(QStringLiteral("background: white;"));
-    layout->addWidget(tree);
-    if (!view)
-        view = new QWidget(panel);
-    layout->addWidget(view, 1);
-    return panel;
 }
 
 }  // namespace
@@ -99,7 +81,10 @@ TFrm_Main::TFrm_Main() {
     rzpnlKaoSProblem = new PracticePanel(work_);
     connect(rzpnlKaoSProblem, &PracticePanel::sectionOpened, this, &TFrm_Main::openPractice);
     wb2 = new WebBrowserView;
-    rzpnlCommon = treePanel("rzpnlCommon", work_, wb2);
+    // The collections panel: its tree comes with the collection browser.
+    rzpnlCommon = new QWidget(work_);
+    rzpnlCommon->setObjectName(QStringLiteral("rzpnlCommon"));
+    LayOutTreeBeside(rzpnlCommon, new DataTree, wb2);
     for (QWidget* panel : panels())
         stack->addWidget(panel);
     layout->addWidget(work_, 1);
@@ -319,14 +304,7 @@ void TFrm_Main::imgMaxClick() {
         InfoDlg(QStringLiteral("首页不允许最大化！"));
         return;
     }
-    PictureButton* imgMax = button(QStringLiteral("imgMax"));
-    if (isMaximized()) {
-        showNormal();
-        LoadPicture(imgMax, QStringLiteral("max1.png"));
-    } else {
-        showMaximized();
-        LoadPicture(imgMax, QStringLiteral("max2.png"));
-    }
+    ToggleMaximised(this, button(QStringLiteral("imgMax")));
 }
 
 void TFrm_Main::imgCloseClick() {

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSplitter>
 #include <QWindow>
 
 QList<QLabel*> MakeStatusPanels(QWidget* bar) {
@@ -53,6 +54,27 @@ QWidget* MakeTitleButtons(QWidget* parent) {
         row->addWidget(b);
     }
     return buttons;
+}
+
+void ToggleMaximised(QWidget* window, QLabel* imgMax) {
+    if (window->isMaximized()) {
+        window->showNormal();
+        LoadPicture(imgMax, QStringLiteral("max1.png"));
+    } else {
+        window->showMaximized();
+        LoadPicture(imgMax, QStringLiteral("max2.png"));
+    }
+}
+
+void LayOutTreeBeside(QWidget* panel, QWidget* tree, QWidget* view) {
+    auto* splitter = new QSplitter(panel);
+    splitter->addWidget(tree);
+    splitter->addWidget(view);
+    splitter->setSizes({256, 777});
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
 }
 
 WindowDragger::WindowDragger(QWidget* window) : QObject(window), window_(window) {}

@@ -14,6 +14,12 @@ QList<QLabel*> MakeStatusPanels(QWidget* bar);
 // The minimise, maximise and close picture buttons (imgMin, imgMax, imgClose) in a row.
 QWidget* MakeTitleButtons(QWidget* parent);
 
+// Maximises a normal window and restores a maximised one; the maximise button shows which.
+void ToggleMaximised(QWidget* window, QLabel* imgMax);
+
+// A working panel: a tree 256 wide on the left, a splitter, and the view taking the rest.
+void LayOutTreeBeside(QWidget* panel, QWidget* tree, QWidget* view);
+
 // Dragging any of the watched widgets moves their window, as a title bar does.
 class WindowDragger : public QObject {
 public:

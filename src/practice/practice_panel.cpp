@@ -3,11 +3,10 @@
 #include "data_tree.h"
 #include "dm_sqlite.h"
 #include "messages.h"
+#include "window_chrome.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QSplitter>
 #include <QTableWidget>
 
 namespace {
@@ -24,16 +23,9 @@ constexpr Column kColumns[] = {
 
 PracticePanel::PracticePanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("rzpnlKaoSProblem"));
-    auto* splitter = new QSplitter(this);
-    dxDBTreeView2 = new DataTree(splitter);
-    CRDBGrid1 = new QTableWidget(0, 3, splitter);
-    splitter->addWidget(dxDBTreeView2);
-    splitter->addWidget(CRDBGrid1);
-    splitter->setSizes({256, 777});
-    splitter->setStretchFactor(1, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    dxDBTreeView2 = new DataTree;
+    CRDBGrid1 = new QTableWidget(0, 3);
+    LayOutTreeBeside(this, dxDBTreeView2, CRDBGrid1);
 
     CRDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     CRDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

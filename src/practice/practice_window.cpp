@@ -129,8 +129,8 @@ TFrm_Problem::TFrm_Problem(const SectionRow& row, const QString& statusText, Pag
     hooks.recolour = [this](int n, const QString& result) { recolour(n, result); };
     // Actions on this page work on this window's own section.
     actions_ = std::make_unique<PageActions>(
-        LinkHost::Practice, wb1, [row] { return std::pair<int, qint64>(int(row.kind), row.treeId); },
-        std::move(hooks));
+        LinkHost::Practice, wb1,
+        [row] { return std::pair<int, qint64>(int(row.kind), row.treeId); }, std::move(hooks));
     actions_->attach();
 }
 
@@ -188,12 +188,5 @@ void TFrm_Problem::recolour(int n, const QString& result) {
 }
 
 void TFrm_Problem::imgMaxClick() {
-    auto* imgMax = findChild<PictureButton*>(QStringLiteral("imgMax"));
-    if (isMaximized()) {
-        showNormal();
-        LoadPicture(imgMax, QStringLiteral("max1.png"));
-    } else {
-        showMaximized();
-        LoadPicture(imgMax, QStringLiteral("max2.png"));
-    }
+    ToggleMaximised(this, findChild<PictureButton*>(QStringLiteral("imgMax")));
 }

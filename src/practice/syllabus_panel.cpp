@@ -6,22 +6,13 @@
 #include "syllabus.h"
 #include "tree_rows.h"
 #include "web_browser_view.h"
-
-#include <QHBoxLayout>
-#include <QSplitter>
+#include "window_chrome.h"
 
 SyllabusPanel::SyllabusPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("rzpnlKaoSDG"));
-    auto* splitter = new QSplitter(this);
-    dxDBTreeView1 = new DataTree(splitter);
-    WebBrowser1 = new WebBrowserView(splitter);
-    splitter->addWidget(dxDBTreeView1);
-    splitter->addWidget(WebBrowser1);
-    splitter->setSizes({256, 777});
-    splitter->setStretchFactor(1, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    dxDBTreeView1 = new DataTree;
+    WebBrowser1 = new WebBrowserView;
+    LayOutTreeBeside(this, dxDBTreeView1, WebBrowser1);
     connect(dxDBTreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { dxDBTreeView1Click(node); });
 }
