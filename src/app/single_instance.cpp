@@ -8,11 +8,15 @@
 #include <unistd.h>
 #include <cerrno>
 
-bool IsOneInstance(const QString& name) {
+QString InstanceLockPath(const QString& name) {
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::tempPath();
-    const QString path = QStringLiteral("%1/%2.%3.lock").arg(folder, name).arg(getuid());
+    return QStringLiteral("%1/%2.%3.lock").arg(folder, name).arg(getuid());
+}
+
+bool IsOneInstance(const QString& name) {
+    const QString path = InstanceLockPath(name);
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return true;

@@ -1,5 +1,8 @@
+#include "single_instance.h"
+
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QUuid>
 
@@ -31,6 +34,7 @@ TEST(SingleInstance, ASecondCopyEndsAtOnceAndTheLockDiesWithTheFirst) {
     EXPECT_TRUE(third.runs());
     third.process.kill();
     third.process.waitForFinished(10000);
+    QFile::remove(InstanceLockPath(name));
 }
 
 }  // namespace
