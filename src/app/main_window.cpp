@@ -23,7 +23,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -39,7 +38,7 @@ namespace {
 constexpr int kTitleHeight = 34;
 constexpr int kToolbarHeight = 113;
 
-// The toolbar, left to right, with the label each picture carries.
+// The toolbar buttons, left to right; each picture carries its label.
 constexpr const char* kToolbar[] = {"Img_HomePage",     "Img_KaoSTK",       "Img_KaoSTG",
                                     "Img_MySC",         "ImgPeopleMachine", "Img_ProblemSearch",
                                     "Img_ErrorProblem", "Img_SoftUpdate"};
