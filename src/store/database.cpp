@@ -116,10 +116,6 @@ void Database::requireOpen() const {
                                       : QStringLiteral("题库“%1”未打开").arg(path_));
 }
 
-QString Database::lastError() const {
-    return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
-}
-
 Query Database::prepare(const QString& sql) {
     requireOpen();
     return Query(*this, sql);
@@ -255,10 +251,6 @@ int Query::columnCount() const {
     return int(lowerNames_.size());
 }
 
-QString Query::columnName(int column) const {
-    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
-}
-
 int Query::columnIndex(const QString& name) const {
     return int(lowerNames_.indexOf(name.toLower()));
 }
@@ -299,10 +291,6 @@ QString Query::text(const QString& name) const {
 
 qint64 Query::integer(const QString& name) const {
     return value(name).toLongLong();
-}
-
-double Query::number(const QString& name) const {
-    return value(name).toDouble();
 }
 
 bool Query::isNull(const QString& name) const {

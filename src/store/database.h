@@ -47,7 +47,6 @@ public:
     void reset();
 
     int columnCount() const;
-    QString columnName(int column) const;
     int columnIndex(const QString& name) const;  // -1 when there is no such column
     QVariant value(int column) const;
     QVariant value(const QString& name) const;
@@ -56,7 +55,6 @@ public:
     // The same for column names written as literals.
     QString text(const char* name) const { return text(QLatin1String(name)); }
     qint64 integer(const char* name) const { return integer(QLatin1String(name)); }
-    double number(const QString& name) const;  // NULL reads as 0
     bool isNull(const QString& name) const;
 
 private:
@@ -99,7 +97,6 @@ public:
     QVariant scalar(const QString& sql, std::initializer_list<QVariant> params = {});
 
     sqlite3* handle() const { return db_; }
-    QString lastError() const;
 
 private:
     void openFile(const QString& path, const QByteArray& key, bool create);
