@@ -49,15 +49,6 @@ void appendCaseQuestion(QString& out, Database& db, const Query& q, int kind) {
     appendChoiceEnd(out, db, q, kind, letters);
 }
 
-void appendEnglishItem(QString& out, Database& db, const Query& item, const QString& n, int kind) {
-    const QString id = item.text("LEVEL_ID");
-    out +=
-        EnglishItem(id, n, item.text("LEVEL_VALUE"), LetterEntries(item.integer("Answer_Count")));
-    appendBar(out, db, item.integer("LEVEL_ID"), kind);
-    out += AnswerBlock(AnswerForm::English, id, item.text("ANSWER").trimmed(),
-                       item.text("EXPLAIN_VALUE"));
-}
-
 QString collectedRows(const char* table, int functionType, qint64 treeId) {
     return QStringLiteral(
                "select * from %1  a, tbl_collect b where  b.FUNCTION_TYPE=%2 and "
@@ -115,6 +106,34 @@ OptionRows AppendOptions(QString& out, Database& db, const QString& optionTable,
             rows.rightLetters += letter;
     }
     return rows;
+}
+
+namespace {
+// Practice pages report answers to the window by the question's number and id.
+std::optional<StatLink> statFor(const Query& q, BarSpacing page) {
+    if (page != BarSpacing::Practice)
+        return std::nullopt;
+    return StatLink{q.text("LEVEL_CODE"), q.text("LEVEL_ID")};
+}
+}  // namespace
+
+QString MatchingEntry(Database& db, const Query& q, int sectionKind, const QString& letters,
+                      AnswerForm form, BarSpacing page) {
+    const QString id = q.text("LEVEL_ID");
+    return MatchingQuestion(id, q.text("LEVEL_CODE"), q.text("LEVEL_VALUE"), letters,
+                            statFor(q, page)) +
+           ActionBar(db, q.integer("LEVEL_ID"), sectionKind, page) +
+           AnswerBlock(form, id, q.text("ANSWER"), q.text("EXPLAIN_VALUE"));
+}
+
+QString EnglishEntry(Database& db, const Query& item, const QString& n, int sectionKind,
+                     BarSpacing page) {
+    const QString id = item.text("LEVEL_ID");
+    return EnglishItem(id, n, item.text("LEVEL_VALUE"), LetterEntries(item.integer("Answer_Count")),
+                       statFor(item, page)) +
+           ActionBar(db, item.integer("LEVEL_ID"), sectionKind, page) +
+           AnswerBlock(AnswerForm::English, id, item.text("ANSWER").trimmed(),
+                       item.text("EXPLAIN_VALUE"));
 }
 
 QString SubjectTitle(Database& db, const QVariant& configId) {
@@ -211,12 +230,8 @@ std::optional<QString> B_Radio(Database& db, int sectionKind, qint64 treeId, int
         Query questions =
             db.prepare(childRows("ICOM_B_RADIO_LEVEL_TABLE", stems.integer("LEVEL_ID")));
         while (questions.next()) {
-            const QString id = questions.text("LEVEL_ID");
-            body += MatchingQuestion(id, questions.text("LEVEL_CODE"),
-                                     questions.text("LEVEL_VALUE"), letters);
-            appendBar(body, db, questions.integer("LEVEL_ID"), sectionKind);
-            body += AnswerBlock(AnswerForm::Matching, id, questions.text("ANSWER"),
-                                questions.text("EXPLAIN_VALUE"));
+            body += MatchingEntry(db, questions, sectionKind, letters, AnswerForm::Matching,
+                                  BarSpacing::Collection);
         }
         body += kBoxEnd;
     }
@@ -241,7 +256,7 @@ std::optional<QString> English_new(Database& db, int sectionKind, qint64 treeId,
         const QString code = hasQuestion ? question.text("LEVEL_CODE") : QString();
         body += hasQuestion ? span(SpanStyle::Wide, question)
                             : QuestionSpan(SpanStyle::Wide, QString(), QString(), QString());
-        appendEnglishItem(body, db, items, code, sectionKind);
+        body += EnglishEntry(db, items, code, sectionKind, BarSpacing::Collection);
         body += kBoxEnd;
     }
     return loaded(view, body);
@@ -260,7 +275,8 @@ std::optional<QString> English_new_search(Database& db, int sectionKind, qint64 
             Query items =
                 db.prepare(childRows("ICOM_GB_RADIO_LEVEL_TABLE", questions.integer("LEVEL_ID")));
             while (items.next())
-                appendEnglishItem(body, db, items, items.text("LEVEL_CODE"), sectionKind);
+                body += EnglishEntry(db, items, items.text("LEVEL_CODE"), sectionKind,
+                                     BarSpacing::Collection);
         }
     }
     return loaded(view, body);

@@ -10,7 +10,8 @@
 class BrowserView;
 namespace kv {
 class Database;
-}
+class Query;
+}  // namespace kv
 
 // The collection pages (favourites, notes, wrong answers, search results) of one section, and
 // the button labels every question page computes.
@@ -30,6 +31,13 @@ struct OptionRows {
 OptionRows AppendOptions(QString& out, kv::Database& db, const QString& optionTable, qint64 levelId,
                          std::optional<Choice> choice,
                          const std::optional<StatLink>& stat = std::nullopt, bool wideGap = false);
+
+// A matching question (row `q`), or an English item numbered `n`, followed by its action bar and
+// its answer block. On practice pages its answer is also reported to the window.
+QString MatchingEntry(kv::Database& db, const kv::Query& q, int sectionKind, const QString& letters,
+                      AnswerForm form, BarSpacing page);
+QString EnglishEntry(kv::Database& db, const kv::Query& item, const QString& n, int sectionKind,
+                     BarSpacing page);
 
 // The name of a question type, for the headings of practice pages; empty when unknown.
 QString SubjectTitle(kv::Database& db, const QVariant& configId);

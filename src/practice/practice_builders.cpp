@@ -57,14 +57,6 @@ void appendSubjectiveItem(QString& out, Database& db, const Query& q, int kind, 
     out += SubjectiveAnswerBlock(id, q.text("EXPLAIN_VALUE"));
 }
 
-void appendMatchingMember(QString& out, Database& db, const Query& q, int kind,
-                          const QString& letters, AnswerForm form) {
-    const QString id = q.text("LEVEL_ID");
-    out += MatchingQuestion(id, q.text("LEVEL_CODE"), q.text("LEVEL_VALUE"), letters, statOf(q));
-    out += ActionBar(db, q.integer("LEVEL_ID"), kind, BarSpacing::Practice);
-    out += AnswerBlock(form, id, q.text("ANSWER"), q.text("EXPLAIN_VALUE"));
-}
-
 // Case groups: level_type 0 answers with one option, 1 or empty with several, others show none.
 std::optional<Choice> groupChoice(const Query& group) {
     const QString type = group.text("level_type");
@@ -156,7 +148,8 @@ std::optional<QString> B_Radio(Database& db, int sectionKind, qint64 treeId) {
             rows(db, QStringLiteral("select * from ICOM_B_RADIO_LEVEL_TABLE where UPPER_LEVEL_ID="),
                  groups.integer("LEVEL_ID"));
         while (members.next())
-            appendMatchingMember(body, db, members, sectionKind, letters, AnswerForm::Matching);
+            body += MatchingEntry(db, members, sectionKind, letters, AnswerForm::Matching,
+                                  BarSpacing::Practice);
         body += kBoxEnd;
     }
     return body;
@@ -182,14 +175,9 @@ std::optional<QString> English_new(Database& db, int sectionKind, qint64 treeId)
             body += QuestionSpan(SpanStyle::Wide, questions.text("LEVEL_ID"),
                                  questions.text("LEVEL_CODE"), questions.text("LEVEL_VALUE"));
             Query items = rows(db, children, questions.integer("LEVEL_ID"));
-            while (items.next()) {
-                const QString id = items.text("LEVEL_ID");
-                body += EnglishItem(id, items.text("LEVEL_CODE"), items.text("LEVEL_VALUE"),
-                                    LetterEntries(items.integer("Answer_Count")), statOf(items));
-                body += ActionBar(db, items.integer("LEVEL_ID"), sectionKind, BarSpacing::Practice);
-                body += AnswerBlock(AnswerForm::English, id, items.text("ANSWER").trimmed(),
-                                    items.text("EXPLAIN_VALUE"));
-            }
+            while (items.next())
+                body += EnglishEntry(db, items, items.text("LEVEL_CODE"), sectionKind,
+                                     BarSpacing::Practice);
         }
     }
     return body;
@@ -238,8 +226,8 @@ std::optional<QString> MixedPaper(Database& db, int sectionKind, qint64 treeId) 
                 if (kind == 6)
                     appendSubjectiveItem(body, db, q, sectionKind, 20);
                 else
-                    appendMatchingMember(body, db, q, sectionKind, letters,
-                                         AnswerForm::MixedMatching);
+                    body += MatchingEntry(db, q, sectionKind, letters, AnswerForm::MixedMatching,
+                                          BarSpacing::Practice);
             }
         }
     }
