@@ -59,29 +59,29 @@ QString head(const QString& span, const QString& id, const QString& code, const 
 
 // Option lines; one space before name= in single- and multiple-choice sections, two elsewhere.
 const QString kOne = QStringLiteral(" "), kTwo = QStringLiteral("  ");
-QString radio(const QString& sp, const QString& id, const QString& code, const QString& qid,
-              const QString& letter, const QString& text) {
+// One option line; `check` and `type` say whether it is a radio button or a checkbox.
+QString option(const char* check, const char* type, const QString& sp, const QString& id,
+               const QString& code, const QString& qid, const QString& letter,
+               const QString& text) {
     return fill(
         QString::fromUtf8(
-            R"M(<input  style="cursor:hand;" onclick=selectAnswer(this);window.location.href('http://stat{code}_{id}'){sp}name="answer_{id}"  id="answer_select_{qid}" type="radio" value="{letter}" />{letter}、{otext}</br></br>)M"),
-        {{QStringLiteral("sp"), sp},
+            R"M(<input  style="cursor:hand;" onclick={check}(this);window.location.href('http://stat{code}_{id}'){sp}name="answer_{id}"  id="answer_select_{qid}" type="{type}" value="{letter}" />{letter}、{otext}</br></br>)M"),
+        {{QStringLiteral("check"), QString::fromLatin1(check)},
+         {QStringLiteral("type"), QString::fromLatin1(type)},
+         {QStringLiteral("sp"), sp},
          {QStringLiteral("id"), id},
          {QStringLiteral("code"), code},
          {QStringLiteral("qid"), qid},
          {QStringLiteral("letter"), letter},
          {QStringLiteral("otext"), text}});
 }
+QString radio(const QString& sp, const QString& id, const QString& code, const QString& qid,
+              const QString& letter, const QString& text) {
+    return option("selectAnswer", "radio", sp, id, code, qid, letter, text);
+}
 QString checkbox(const QString& sp, const QString& id, const QString& code, const QString& qid,
                  const QString& letter, const QString& text) {
-    return fill(
-        QString::fromUtf8(
-            R"M(<input  style="cursor:hand;" onclick=selectCheckboxAnswer(this);window.location.href('http://stat{code}_{id}'){sp}name="answer_{id}"  id="answer_select_{qid}" type="checkbox" value="{letter}" />{letter}、{otext}</br></br>)M"),
-        {{QStringLiteral("sp"), sp},
-         {QStringLiteral("id"), id},
-         {QStringLiteral("code"), code},
-         {QStringLiteral("qid"), qid},
-         {QStringLiteral("letter"), letter},
-         {QStringLiteral("otext"), text}});
+    return option("selectCheckboxAnswer", "checkbox", sp, id, code, qid, letter, text);
 }
 
 // Choice answer blocks: two number signs in single- and multiple-choice sections.
