@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 const QString kBackupPhrase = QStringLiteral("Korvani医药软件数据备份");
@@ -21,6 +24,27 @@ bool replaceFile(const QString& from, const QString& to) {
 bool copyFile(const QString& from, const QString& to) {
     QFile::remove(to);
     return QFile::copy(from, to);
+}
+
+// Whether two names lead to one file: the same path once links are resolved, or the same file
+// reached through a hard link.
+bool sameFile(const QString& a, const QString& b) {
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath())
+        return true;
+    struct stat sa {};
+    struct stat sb {};
+    return stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+QString stagedPath(const QString& bank) {
+    return bank + QStringLiteral(".restoring");
+}
+
+QString previousPath(const QString& bank) {
+    return bank + QStringLiteral(".previous");
 }
 
 bool isCompleteBank(const QString& path) {
@@ -45,7 +69,9 @@ bool IsBackupPath(const QString& path) {
 }
 
 bool BackupBank(const QString& bankPath, const QString& target) {
-    if (target.trimmed().isEmpty())
+    // Replacing the bank with a copy of itself would leave the open connection writing to the
+    // unlinked old file.
+    if (target.trimmed().isEmpty() || sameFile(bankPath, target))
         return false;
     const QString partial = target + QStringLiteral(".part");
     if (!copyFile(bankPath, partial)) {
@@ -63,40 +89,57 @@ bool RestoreBank(TDm_Sqlite& dm, const QString& backup) {
     if (backup.isEmpty() || !QFileInfo(backup).isFile())
         return false;
     const QString bank = dm.databasePath();
-    const QString staged = bank + QStringLiteral(".restoring");
-    const QString previous = bank + QStringLiteral(".previous");
+    const QString staged = stagedPath(bank);
+    const QString previous = previousPath(bank);
 
-    if (!copyFile(backup, staged) || !isCompleteBank(staged)) {
+    // A backup kept read-only must still become a bank the user can write to.
+    if (!copyFile(backup, staged) ||
+        !QFile::setPermissions(staged, QFile::permissions(staged) | QFileDevice::ReadOwner |
+                                           QFileDevice::WriteOwner) ||
+        !isCompleteBank(staged)) {
         QFile::remove(staged);
         return false;
     }
 
     dm.close();
     QFile::remove(previous);
-    bool swapped = false;
-    if (replaceFile(bank, previous)) {
-        if (replaceFile(staged, bank)) {
-            try {
-                dm.reopen();
-                swapped = true;
-            } catch (const kv::DbError&) {
-            }
-        }
-        if (!swapped) {
-            QFile::remove(bank);
-            replaceFile(previous, bank);
+    // The old bank keeps a second name, so the swap itself is one rename and a kill at any point
+    // leaves a bank in place (see RecoverInterruptedRestore).
+    const bool keptAside =
+        link(QFile::encodeName(bank).constData(), QFile::encodeName(previous).constData()) == 0 ||
+        BackupBank(bank, previous);
+    bool restored = false;
+    bool previousIsOnlyCopy = false;
+    if (keptAside && replaceFile(staged, bank)) {
+        try {
+            dm.reopen();
+            restored = true;
+        } catch (const kv::DbError&) {
+            previousIsOnlyCopy = !replaceFile(previous, bank);
         }
     }
     QFile::remove(staged);
-    if (swapped) {
+    if (!previousIsOnlyCopy)
         QFile::remove(previous);
-        return true;
-    }
     if (!dm.db().isOpen()) {
         try {
             dm.reopen();
         } catch (const kv::DbError&) {
         }
     }
-    return false;
+    return restored;
+}
+
+void RecoverInterruptedRestore(const QString& bankPath) {
+    const QString previous = previousPath(bankPath);
+    if (QFileInfo::exists(previous)) {
+        if (!QFileInfo::exists(bankPath))
+            replaceFile(previous, bankPath);  // killed before the new bank was in place
+        else if (sameFile(previous, bankPath))
+            QFile::remove(previous);  // killed before the swap: only the extra name is left
+        // Otherwise the swap completed and the old bank stays beside it.
+    }
+    // The staged copy is never the only one: its backup lies elsewhere.
+    if (QFileInfo::exists(bankPath))
+        QFile::remove(stagedPath(bankPath));
 }

@@ -15,11 +15,19 @@ QString DefaultBackupName(const QDate& day);
 bool IsBackupPath(const QString& path);
 
 // Copies the bank file to `target`; an existing file of that name is replaced only once the copy
-// is complete, so a failed backup leaves an older one intact.
+// is complete, so a failed backup leaves an older one intact. A target that is the bank itself,
+// under any name, is refused.
 bool BackupBank(const QString& bankPath, const QString& target);
 
 // Puts `backup` in place of the data module's bank and reconnects. The backup is first copied
 // beside the bank and opened with the key; only a complete bank of this program is swapped in,
-// in one rename. On any failure the bank in place stays as it was, byte for byte, and the
-// connection is open again.
+// in one rename, the old bank having been kept as bank + ".previous" (a hard link, or a copy
+// where the file system has none) until the new one opens. On any failure the bank in place stays
+// as it was, byte for byte, and the connection is open again.
 bool RestoreBank(TDm_Sqlite& dm, const QString& backup);
+
+// Puts right what a restore killed half-way leaves beside the bank, before it is opened: a missing
+// bank comes back from ".previous", a ".previous" that is only another name of the bank and a
+// staged ".restoring" copy are removed. A ".previous" that differs from the bank in place (the
+// swap was complete) is kept. The only copy of a bank is never removed.
+void RecoverInterruptedRestore(const QString& bankPath);

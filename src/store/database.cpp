@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace kv {
 
 namespace {
@@ -19,6 +21,20 @@ bool hasPlainSqliteHeader(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return false;
     return f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// Why an opened bank cannot take the user's writes, or an empty text when it can. SQLite quietly
+// opens a read-only file read-only and needs to create its journal beside the file; either fault
+// would otherwise surface only at the first favourite or note.
+QString writeProblem(sqlite3* handle, const QString& path) {
+    const QString consequence = QStringLiteral("收藏、笔记和考试记录将无法保存");
+    if (sqlite3_db_readonly(handle, "main") == 1)
+        return QStringLiteral("文件是只读的，%1").arg(consequence);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return QStringLiteral("所在文件夹“%1”不可写入（保存时要在其中建立临时文件），%2")
+            .arg(QDir::toNativeSeparators(folder), consequence);
+    return {};
 }
 
 QByteArray keyPragma(const QByteArray& key) {
@@ -65,29 +81,29 @@ void Database::openFile(const QString& path, const QByteArray& key, bool create)
 
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString reason = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
-                                      : QString::fromUtf8(sqlite3_errstr(rc));
+    const auto refuse = [&](const QString& reason) {
         sqlite3_close(handle);
         throw DbError(openError(path, reason));
-    }
+    };
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK)
+        refuse(handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                      : QString::fromUtf8(sqlite3_errstr(rc)));
     // An empty key opens a plain database (the in-memory copy of the creation script).
     if (!key.isEmpty())
         rc = sqlite3_exec(handle, keyPragma(key).constData(), nullptr, nullptr, nullptr);
     // Reading the schema is the first moment the key is actually tried.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        QString reason;
-        if (rc == SQLITE_NOTADB)
-            reason = hasPlainSqliteHeader(path)
-                         ? QStringLiteral("这是未加密的数据库，不是本软件的题库")
-                         : QStringLiteral("文件不是题库，或题库的加密密钥不符");
-        else
-            reason = QString::fromUtf8(sqlite3_errmsg(handle));
-        sqlite3_close(handle);
-        throw DbError(openError(path, reason));
+    if (rc == SQLITE_NOTADB)
+        refuse(hasPlainSqliteHeader(path) ? QStringLiteral("这是未加密的数据库，不是本软件的题库")
+                                          : QStringLiteral("文件不是题库，或题库的加密密钥不符"));
+    if (rc != SQLITE_OK)
+        refuse(QString::fromUtf8(sqlite3_errmsg(handle)));
+    if (!create) {
+        const QString problem = writeProblem(handle, path);
+        if (!problem.isEmpty())
+            refuse(problem);
     }
     sqlite3_busy_timeout(handle, 2000);
     db_ = handle;

@@ -78,7 +78,8 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens an existing bank with the key. Never creates a file: a missing, empty, unencrypted,
-    // foreign or wrongly keyed file throws a DbError naming the file and the reason.
+    // foreign or wrongly keyed file, and a bank that could not take writes (a read-only file, a
+    // folder where the journal cannot be created), throws a DbError naming the file and the reason.
     void open(const QString& path, const QByteArray& key);
     // Creates a new, empty encrypted file; throws if the file already exists.
     void create(const QString& path, const QByteArray& key);

@@ -1,5 +1,7 @@
 #include "dm_sqlite.h"
 
+#include "backup_restore.h"
+
 TDm_Sqlite* Dm_Sqlite = nullptr;
 
 QString BankPath(const QString& programFolder) {
@@ -7,5 +9,6 @@ QString BankPath(const QString& programFolder) {
 }
 
 TDm_Sqlite::TDm_Sqlite(const QString& programFolder) : path_(BankPath(programFolder)) {
+    RecoverInterruptedRestore(path_);
     db_.open(path_, QByteArray(kBankKey));
 }

@@ -13,8 +13,9 @@ QString BankPath(const QString& programFolder);
 // The data module: owns the one connection to the question bank for the whole run.
 class TDm_Sqlite {
 public:
-    // Opens programFolder + "data/Kv_Data.db3" with the bank key; throws kv::DbError naming the
-    // file and the reason when it cannot. Never creates a missing bank.
+    // Opens programFolder + "data/Kv_Data.db3" with the bank key, after putting right what an
+    // interrupted restore left; throws kv::DbError naming the file and the reason when it cannot.
+    // Never creates a missing bank.
     explicit TDm_Sqlite(const QString& programFolder);
 
     kv::Database& db() { return db_; }

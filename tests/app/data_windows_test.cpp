@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +63,39 @@ TEST(Backup, OffersTheDatedNameAndOverwritesAnEarlierBackup) {
     window.browse();
     pressOk(window);
     EXPECT_EQ(messages.shown.last(), QStringLiteral("info: 备份失败，请重试！"));
+}
+
+TEST(Backup, RefusesTheBankItselfUnderAnyName) {
+    ProgramFolder folder("insert into tbl_collect (LEVEL_ID,FUNCTION_TYPE) values (7,1);");
+    RecordingPresenter messages;
+    const QString bank = folder.dm->databasePath();
+    ASSERT_TRUE(QFile::link(folder.dir.filePath(QStringLiteral("data")),
+                            folder.dir.filePath(QStringLiteral("alias"))));
+    const QString hardLink = folder.dir.filePath(QStringLiteral("hard.db3"));
+    ASSERT_EQ(link(QFile::encodeName(bank).constData(), QFile::encodeName(hardLink).constData()),
+              0);
+    const QByteArray before = ReadFile(bank);
+
+    TFrm_data_bak window;
+    for (const QString& target :
+         {folder.dir.filePath(QStringLiteral("data/../data/Kv_Data.db3")),
+          folder.dir.filePath(QStringLiteral("alias/Kv_Data.db3")), hardLink}) {
+        SCOPED_TRACE(target.toStdString());
+        window.askSavePath = [&](const QString&) { return target; };
+        window.browse();
+        pressOk(window);
+        EXPECT_EQ(messages.shown.last(), QStringLiteral("info: 备份失败，请重试！"));
+        EXPECT_EQ(ReadFile(bank), before);
+    }
+
+    // The connection still writes to the file in place.
+    folder.dm->db().exec(
+        QStringLiteral("insert into tbl_collect (LEVEL_ID,FUNCTION_TYPE) values (8,1)"));
+    kv::Database fromDisk;
+    fromDisk.open(bank, QByteArray(kBankKey));
+    EXPECT_EQ(fromDisk.scalar(QStringLiteral("select group_concat(LEVEL_ID) from tbl_collect"))
+                  .toString(),
+              QStringLiteral("7,8"));
 }
 
 TEST(Restore, OnlyAChosenBankOfThisProgramReplacesTheBank) {

@@ -8,7 +8,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
 
 namespace {
 
@@ -95,11 +102,55 @@ TEST(KvbankCreate, AFaultySourceNamesWhereAndWhyAndLeavesNoBank) {
     }
 }
 
-// Drops a table, or a column by rebuilding its table without it.
-void damage(const QString& path, const QString& sql) {
+// Runs statements in a bank: to add the user's rows, or to damage it.
+void runSql(const QString& path, const QString& sql) {
     kv::Database db;
     db.open(path, QByteArray(kBankKey));
     db.exec(sql);
+}
+
+TEST(KvbankCreate, ForceKeepsABankHoldingPersonalDataBesideIt) {
+    const struct {
+        const char* name;
+        bool synth;
+        const char* personal;  // the user's row, or nothing
+    } cases[] = {
+        {"create over a favourite", false,
+         "insert into tbl_collect (LEVEL_ID,FUNCTION_TYPE) values (1,1)"},
+        {"synth over an exam date", true,
+         "insert into TBL_SETDATE (KAOSDATE) values ('2030-06-01')"},
+        {"create over questions only", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("bank.db3"));
+        const QStringList command =
+            c.synth ? QStringList{QStringLiteral("synth"), out, QStringLiteral("--questions"),
+                                  QStringLiteral("20"), QStringLiteral("--force")}
+                    : QStringList{QStringLiteral("create"), out, QStringLiteral("--source"),
+                                  writeSource(dir, kGoodChapter), QStringLiteral("--force")};
+        ASSERT_EQ(kvbank(command).exitCode, 0);
+        runSql(out, QString::fromLatin1(c.personal));
+        const QByteArray before = ReadFile(out);
+
+        const auto r = kvbank(command);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_NE(ReadFile(out), before);
+        const QStringList kept =
+            QDir(dir.path()).entryList({QStringLiteral("bank.db3.kept-*")}, QDir::Files);
+        if (!*c.personal) {
+            EXPECT_TRUE(kept.isEmpty()) << kept.join(u' ').toStdString();
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^bank\.db3\.kept-\d{8}-\d{6}$)"))
+                        .match(kept.first())
+                        .hasMatch())
+            << kept.first().toStdString();
+        EXPECT_TRUE(r.out.contains(dir.filePath(kept.first()))) << r.out.toStdString();
+        EXPECT_EQ(ReadFile(dir.filePath(kept.first())), before);
+    }
 }
 
 TEST(KvbankCheck, FailsOnAnIncompleteOrForeignBank) {
@@ -122,7 +173,7 @@ TEST(KvbankCheck, FailsOnAnIncompleteOrForeignBank) {
                           writeSource(dir, kGoodChapter)})
                       .exitCode,
                   0);
-        damage(out, QString::fromLatin1(c.sql));
+        runSql(out, QString::fromLatin1(c.sql));
         const auto r = kvbank({QStringLiteral("check"), out});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.message))) << r.err.toStdString();
@@ -134,6 +185,66 @@ TEST(KvbankCheck, FailsOnAnIncompleteOrForeignBank) {
     const auto r = kvbank({QStringLiteral("check"), garbage});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(garbage)) << r.err.toStdString();
+}
+
+// Runs kvbank as a user that file permissions bind: the test's own, or nobody when the test runs
+// as root, whom no permission stops. Nothing when neither is possible here.
+std::optional<ProcessResult> kvbankUnprivileged(const QStringList& args) {
+    if (geteuid() != 0)
+        return kvbank(args);
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        return std::nullopt;
+    const QStringList asNobody{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                               QStringLiteral("--clear-groups"), QStringLiteral(KVBANK_EXE)};
+    // Without arguments the tool prints its usage and exits with 2, if nobody may run it at all.
+    if (RunProgram(setpriv, asNobody).exitCode != 2)
+        return std::nullopt;
+    return RunProgram(setpriv, asNobody + args);
+}
+
+void setMode(const QString& path, mode_t mode) {
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+TEST(KvbankCheck, RefusesABankThatCannotTakeTheUsersWrites) {
+    const struct {
+        const char* name;
+        mode_t file;
+        mode_t folder;
+        const char* reason;  // nothing: the bank opens
+    } cases[] = {
+        {"writable", 0666, 0777, nullptr},
+        {"read-only file", 0444, 0777, "只读"},
+        {"folder not writable", 0666, 0555, "不可写入"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        QDir().mkpath(folder);
+        const QString bank = folder + QStringLiteral("/Kv_Data.db3");
+        ASSERT_EQ(kvbank({QStringLiteral("create"), bank, QStringLiteral("--source"),
+                          writeSource(dir, kGoodChapter)})
+                      .exitCode,
+                  0);
+        setMode(dir.path(), 0755);
+        setMode(bank, c.file);
+        setMode(folder, c.folder);
+
+        const auto r = kvbankUnprivileged({QStringLiteral("check"), bank});
+        setMode(folder, 0755);
+        if (!r)
+            GTEST_SKIP() << "no way to run kvbank as a user that permissions bind";
+        if (!c.reason) {
+            EXPECT_EQ(r->exitCode, 0) << r->err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(r->exitCode, 1);
+        EXPECT_TRUE(r->err.contains(bank)) << r->err.toStdString();
+        EXPECT_TRUE(r->err.contains(QString::fromUtf8(c.reason))) << r->err.toStdString();
+        EXPECT_TRUE(r->err.contains(QStringLiteral("无法保存"))) << r->err.toStdString();
+    }
 }
 
 // The bank's rows, table by table, as one digest (the encrypted bytes differ run to run).

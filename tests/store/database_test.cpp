@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -128,6 +131,65 @@ TEST(DataModule, OpensTheBankOfTheProgramFolderAndNeverCreatesOne) {
     dm.reopen();
     EXPECT_EQ(dm.db().scalar(QStringLiteral("select mz from kemu")).toString(),
               QStringLiteral("restored"));
+}
+
+TEST(DataModule, OpensTheRightBankAfterARestoreWasKilledHalfWay) {
+    // What lies in data/ when the restore stopped: a name beside the bank ("" for the bank itself)
+    // and what it is, the bank from before the restore ("old"), the restored one ("new") or another
+    // name of the bank in place ("link").
+    struct Leftover {
+        const char* suffix;
+        const char* what;
+    };
+    const struct {
+        const char* name;
+        std::vector<Leftover> left;
+        int favourite;  // 1 in the old bank, 2 in the restored one
+        QStringList files;
+    } cases[] = {
+        {"after the old bank got its second name",
+         {{"", "old"}, {".previous", "link"}, {".restoring", "new"}},
+         1,
+         {QStringLiteral("Kv_Data.db3")}},
+        {"after the swap",
+         {{"", "new"}, {".previous", "old"}},
+         2,
+         {QStringLiteral("Kv_Data.db3"), QStringLiteral("Kv_Data.db3.previous")}},
+        {"between the two renames of a swap in two steps",
+         {{".previous", "old"}, {".restoring", "new"}},
+         1,
+         {QStringLiteral("Kv_Data.db3")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("data"));
+        const QString banks[] = {makeBank(dir, QStringLiteral("old.db3")),
+                                 makeBank(dir, QStringLiteral("new.db3"))};
+        for (int i = 0; i < 2; ++i) {
+            kv::Database db;
+            db.open(banks[i], kKey);
+            db.execute(
+                QStringLiteral("insert into tbl_collect (LEVEL_ID,FUNCTION_TYPE) values (?,1)"),
+                {i + 1});
+        }
+        const QString bank = BankPath(dir.path() + QLatin1Char('/'));
+        for (const Leftover& l : c.left) {
+            const QString name = bank + QString::fromLatin1(l.suffix);
+            const QString what = QString::fromLatin1(l.what);
+            if (what == QLatin1String("link"))
+                ASSERT_EQ(
+                    link(QFile::encodeName(bank).constData(), QFile::encodeName(name).constData()),
+                    0);
+            else
+                ASSERT_TRUE(QFile::copy(banks[what == QLatin1String("new")], name));
+        }
+
+        TDm_Sqlite dm(dir.path() + QLatin1Char('/'));
+        EXPECT_EQ(dm.db().scalar(QStringLiteral("select LEVEL_ID from tbl_collect")).toInt(),
+                  c.favourite);
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("data"))).entryList(QDir::Files), c.files);
+    }
 }
 
 TEST(Transaction, CommitsOrLeavesNothingBehind) {

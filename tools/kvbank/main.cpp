@@ -9,6 +9,8 @@
 #include "synth.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -24,7 +26,9 @@ const char kUsage[] =
     "  kvbank render-collection FILE KIND TREE_ID   print the page body of a section's questions\n"
     "                                               in collection KIND (1 favourites, 2 notes,\n"
     "                                               3 wrong answers, 4 search results)\n"
-    "  kvbank render-practice FILE TREE_ID          print the practice page body of a section\n";
+    "  kvbank render-practice FILE TREE_ID          print the practice page body of a section\n"
+    "--force replaces an existing OUT; one holding personal data (favourites, notes, exam\n"
+    "records) is first copied to OUT.kept-<yyyyMMdd-HHmmss>.\n";
 
 struct Args {
     QStringList positional;
@@ -58,12 +62,65 @@ bool parse(const QStringList& argv, Args& args, QTextStream& err) {
     return true;
 }
 
-// A bank is never replaced by accident: the user's notes and answers live in it.
-bool mayWrite(const QString& out, const Args& args, QTextStream& err) {
-    if (QFileInfo::exists(out) && !args.options.contains(QStringLiteral("--force"))) {
-        err << "kvbank: " << out << " exists; add --force to replace it\n";
+// Tables that hold what the user made, as opposed to the questions.
+constexpr const char* kPersonalTables[] = {
+    "tbl_collect",         "TBL_SETDATE",
+    "ICOM_Person_Machine", "ICOM_Person_Machine_Answer",
+    "TBL_KNOWLEDGE_SCORE", "TBL_ERROR_FEEDBACK",
+};
+
+// Whether `path` is a bank that holds any of the user's own rows.
+bool holdsPersonalData(const QString& path) {
+    try {
+        kv::Database db;
+        db.open(path, QByteArray(kBankKey));
+        for (const char* table : kPersonalTables) {
+            const bool exists =
+                db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' "
+                                         "and name=? collate nocase"),
+                          {QString::fromLatin1(table)})
+                    .toInt() > 0;
+            if (exists &&
+                db.scalar(
+                      QStringLiteral("select exists(select 1 from %1)").arg(QLatin1String(table)))
+                    .toBool())
+                return true;
+        }
+    } catch (const kv::DbError&) {
+        // Not a bank of ours: nothing of the user's to keep.
+    }
+    return false;
+}
+
+// Copies `path` beside itself as path.kept-<time>, never over an existing file; the copy's name,
+// or an empty text when it could not be made.
+QString keepBeside(const QString& path) {
+    const QString stem = path + QStringLiteral(".kept-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString kept = stem;
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = stem + QLatin1Char('-') + QString::number(n);
+    return QFile::copy(path, kept) ? kept : QString();
+}
+
+// A bank is never replaced by accident: the user's notes and answers live in it. With --force an
+// existing bank holding such data is first kept beside it.
+bool mayWrite(const QString& outPath, const Args& args, QTextStream& out, QTextStream& err) {
+    if (!QFileInfo::exists(outPath))
+        return true;
+    if (!args.options.contains(QStringLiteral("--force"))) {
+        err << "kvbank: " << outPath << " exists; add --force to replace it\n";
         return false;
     }
+    if (!holdsPersonalData(outPath))
+        return true;
+    const QString kept = keepBeside(outPath);
+    if (kept.isEmpty()) {
+        err << "kvbank: " << outPath
+            << " holds personal data and could not be copied aside; it is left as it is\n";
+        return false;
+    }
+    out << "kvbank: " << outPath << " held personal data; kept a copy in " << kept << "\n";
     return true;
 }
 
@@ -111,7 +168,7 @@ int run(const QStringList& argv) {
     try {
         if (command == QLatin1String("create") && args.positional.size() == 1) {
             const QString outPath = args.positional[0];
-            if (!mayWrite(outPath, args, err))
+            if (!mayWrite(outPath, args, out, err))
                 return 1;
             const QString source =
                 args.options.value(QStringLiteral("--source"), QStringLiteral(KV_DEMO_SOURCE_DIR));
@@ -131,7 +188,7 @@ int run(const QStringList& argv) {
                 err << "kvbank: --questions takes a positive number and --seed a number\n";
                 return 2;
             }
-            if (!mayWrite(args.positional[0], args, err))
+            if (!mayWrite(args.positional[0], args, out, err))
                 return 1;
             SynthesizeBank(args.positional[0], n, seed);
             out << "kvbank: wrote " << args.positional[0] << "\n";
