@@ -68,7 +68,12 @@ void PageActions::act(const QString& url) {
 void PageActions::toggleFavourite(kv::Database& db, const QString& id,
                                   const QuestionContext& context) {
     const QString button = QStringLiteral("scbt_") + id;
-    if (view_->attribute(button, kValue) == kAdd) {
+    const QString label = view_->attribute(button, kValue);
+    // The label is the question's favourite state; a label that could not be read decides
+    // nothing, and nothing is written.
+    if (label != kAdd && label != kRemove)
+        return;
+    if (label == kAdd) {
         {
             // The favourite and its place in the tree are written together or not at all.
             kv::Transaction tx(db);

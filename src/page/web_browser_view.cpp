@@ -1,8 +1,12 @@
 #include "web_browser_view.h"
 
+#include "app_path.h"
+
 #include <QApplication>
 #include <QBuffer>
+#include <QCloseEvent>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +16,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -20,13 +26,43 @@ namespace {
 
 const QByteArray kScheme = "kvpage";
 
+// Bank markup comes from outside the program and a restored bank may hold anything: a page may
+// load its own document and pictures under the program folder, and nothing else from disk or
+// network.
+class PageRequestGuard : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QUrl url = info.requestUrl();
+        const auto type = info.resourceType();
+        const bool document = url.scheme() == QLatin1String(kScheme) &&
+                              type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+        const bool picture = url.isLocalFile() &&
+                             type == QWebEngineUrlRequestInfo::ResourceTypeImage &&
+                             underProgramFolder(url.toLocalFile());
+        if (!document && !picture)
+            info.block(true);
+    }
+
+private:
+    // Resolved, so that neither ".." nor a symbolic link leads out of the folder.
+    static bool underProgramFolder(const QString& path) {
+        static const QString folder = QFileInfo(AppPath()).canonicalFilePath() + QLatin1Char('/');
+        const QString file = QFileInfo(path).canonicalFilePath();
+        return !file.isEmpty() && file.startsWith(folder);
+    }
+};
+
 // Serves the current document of every view: kvpage://page/<view>/<sequence>.
 class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
     static PageSchemeHandler& instance() {
         static auto* handler = [] {
             auto* h = new PageSchemeHandler;
-            QWebEngineProfile::defaultProfile()->installUrlSchemeHandler(kScheme, h);
+            QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+            profile->installUrlSchemeHandler(kScheme, h);
+            profile->setUrlRequestInterceptor(new PageRequestGuard(h));
             return h;
         }();
         return *handler;
@@ -76,11 +112,26 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        return !isMainFrame || view_->acceptNavigation(url);
+        return view_->acceptNavigation(url, isMainFrame);
     }
 
 private:
     WebBrowserView* view_;
+};
+
+// Counts a wait on the view; the last one to end announces that the view is idle.
+class WebBrowserView::Wait {
+public:
+    explicit Wait(WebBrowserView* view) : view_(view) { ++view_->waits_; }
+    ~Wait() {
+        if (view_ && --view_->waits_ == 0)
+            Q_EMIT view_->idle();
+    }
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+
+private:
+    QPointer<WebBrowserView> view_;
 };
 
 WebBrowserView::WebBrowserView(QWidget* parent) : QWebEngineView(parent) {
@@ -104,53 +155,113 @@ WebBrowserView::~WebBrowserView() {
     PageSchemeHandler::instance().forget(viewId_);
 }
 
-bool WebBrowserView::acceptNavigation(const QUrl& url) {
+bool WebBrowserView::acceptNavigation(const QUrl& url, bool mainFrame) {
+    if (!mainFrame)
+        return false;  // the pages hold no frames of their own
     if (url == document_)
         return true;  // our own load is never reported
+    // "#" + id resolves against the base address, which is not the document's: it is a jump
+    // within the page, never a navigation.
+    if (url.hasFragment() &&
+        url.adjusted(QUrl::RemoveFragment) == base_.adjusted(QUrl::RemoveFragment)) {
+        const QString id = url.fragment(QUrl::FullyDecoded);
+        QMetaObject::invokeMethod(
+            this, [this, id] { scrollTo(id); }, Qt::QueuedConnection);
+        return false;
+    }
     const NavigationHandler& handler = navigationHandler();
     const QString target = url.toString();
-    if (!handler.cancels || !handler.cancels(target))
-        return true;
     // Never act inside the report: the action reads the page, and waiting on the page from here
     // would dead-lock the engine.
-    if (handler.act) {
-        const auto act = handler.act;
-        QMetaObject::invokeMethod(
-            this, [act, target] { act(target); }, Qt::QueuedConnection);
+    if (handler.cancels && handler.cancels(target)) {
+        actions_.append(target);
+        QMetaObject::invokeMethod(this, &WebBrowserView::runActions, Qt::QueuedConnection);
     }
-    return false;
+    return false;  // a page never leaves its document
+}
+
+void WebBrowserView::runActions() {
+    if (acting_ || actions_.isEmpty())
+        return;
+    const QString url = actions_.takeFirst();
+    const QPointer<WebBrowserView> self(this);
+    acting_ = true;
+    {
+        Wait wait(this);
+        if (const auto& act = navigationHandler().act)
+            act(url);
+        if (!self)
+            return;
+        acting_ = false;
+    }
+    if (!actions_.isEmpty())
+        QMetaObject::invokeMethod(this, &WebBrowserView::runActions, Qt::QueuedConnection);
+}
+
+void WebBrowserView::scrollTo(const QString& id) {
+    // As the browser scrolls to a fragment: the element with that id, else the anchor of that
+    // name; none leaves the page where it is.
+    page()->runJavaScript(
+        QStringLiteral("(function(){var e=document.getElementById(%1)||"
+                       "document.getElementsByName(%1)[0];if(e)e.scrollIntoView();})()")
+            .arg(jsString(id)));
 }
 
 void WebBrowserView::loadDocument(const QByteArray& html) {
-    const QString path = QStringLiteral("/%1/%2").arg(viewId_).arg(++sequence_);
-    document_ = QUrl(QString::fromLatin1(kScheme) + QStringLiteral("://page") + path);
+    const int mine = ++sequence_;
+    const QString path = QStringLiteral("/%1/%2").arg(viewId_).arg(mine);
+    const QUrl url(QString::fromLatin1(kScheme) + QStringLiteral("://page") + path);
+    document_ = url;
+    base_ = url;
     PageSchemeHandler::instance().store(path, html);
+    Q_EMIT documentReplaced();
 
+    const QPointer<WebBrowserView> self(this);
+    Wait wait(this);
     loading_ = true;
-    bool done = false;
-    QEventLoop loop;
-    const QUrl url = document_;
-    const auto connection = connect(
-        page(), &QWebEnginePage::loadingChanged, &loop, [&](const QWebEngineLoadingInfo& info) {
-            if (info.url() == url && info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
-                done = true;
-                loop.quit();
-            }
-        });
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    page()->load(document_);
-    if (!done)
-        loop.exec();
-    disconnect(connection);
+    {
+        bool done = false;
+        QEventLoop loop;
+        connect(page(), &QWebEnginePage::loadingChanged, &loop,
+                [&](const QWebEngineLoadingInfo& info) {
+                    if (info.url() == url &&
+                        info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+                        done = true;
+                        loop.quit();
+                    }
+                });
+        endOnReplaceOrLoss(loop);
+        page()->load(url);
+        if (!done)
+            loop.exec();
+    }
+    if (!self || sequence_ != mine)
+        return;
+    const QVariant base = evaluate(QStringLiteral("document.baseURI"));
+    if (!self || sequence_ != mine)
+        return;
+    if (base.isValid())
+        base_ = QUrl(base.toString());
     loading_ = false;
     Q_EMIT documentComplete();
+}
+
+void WebBrowserView::endOnReplaceOrLoss(QEventLoop& loop) {
+    // A later load replaces the document waited on, and a renderer that is gone answers nothing.
+    connect(this, &WebBrowserView::documentReplaced, &loop, &QEventLoop::quit);
+    connect(page(), &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
 }
 
 QVariant WebBrowserView::evaluate(const QString& script) {
     QVariant result;
     bool done = false;
+    const int document = sequence_;
+    const QPointer<WebBrowserView> self(this);
+    Wait wait(this);
     QEventLoop loop;
     QPointer<QEventLoop> guard(&loop);
+    endOnReplaceOrLoss(loop);
     page()->runJavaScript(script, [&result, &done, guard](const QVariant& v) {
         if (!guard)
             return;
@@ -160,6 +271,8 @@ QVariant WebBrowserView::evaluate(const QString& script) {
     });
     if (!done)
         loop.exec();
+    if (!self || sequence_ != document || abandoned_)
+        return {};
     return result;
 }
 
@@ -179,4 +292,28 @@ void WebBrowserView::setAttribute(const QString& id, const QString& name, const 
 
 void WebBrowserView::runScript(const QString& script) {
     page()->runJavaScript(script);
+}
+
+CloseAfterWaits::CloseAfterWaits(QWidget* window, WebBrowserView* view)
+    : QObject(window), window_(window), view_(view) {
+    window->installEventFilter(this);
+    connect(view, &WebBrowserView::idle, this, [this] {
+        if (!pending_)
+            return;
+        pending_ = false;
+        // Out of the code that waited, which still works on the window.
+        QMetaObject::invokeMethod(window_, &QWidget::close, Qt::QueuedConnection);
+    });
+}
+
+bool CloseAfterWaits::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window_ || event->type() != QEvent::Close)
+        return QObject::eventFilter(watched, event);
+    view_->abandon();
+    if (!view_->waiting())
+        return QObject::eventFilter(watched, event);
+    event->ignore();
+    window_->hide();
+    pending_ = true;
+    return true;
 }

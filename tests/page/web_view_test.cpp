@@ -8,6 +8,8 @@
 
 #include "test_support.h"
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -42,6 +44,7 @@ protected:
     QString value(const char* id) {
         return view_.attribute(QLatin1String(id), QStringLiteral("value"));
     }
+    int scrolled() { return view_.evaluate(QStringLiteral("window.scrollY")).toInt(); }
 
     QTemporaryDir dir_;
     kv::Database db_;
@@ -155,6 +158,126 @@ TEST_F(Engine, ExamPageRecordsTheAnswer) {
     click("a5");
     EXPECT_EQ(value("useranswer_5"), QStringLiteral("B"));
     EXPECT_EQ(value("result_5"), QStringLiteral("right"));
+}
+
+// A tall page with anchors point_1 to point_40, as practice pages anchor their questions.
+QString anchoredBody() {
+    QString body;
+    for (int n = 1; n <= 40; ++n)
+        body +=
+            QStringLiteral("<div id = point_%1></div><p style=\"height:200px\">第%1题</p>").arg(n);
+    return body + QStringLiteral(
+                      "<a id=\"away\" href=\"other.html\">别处</a>"
+                      "<div id=\"answer\" value=\"right\"></div>");
+}
+
+QString jump(int n) {
+    return QStringLiteral("function showpoint(){document.location.href = '#point_%1';}showpoint();")
+        .arg(n);
+}
+
+// Jumps scroll within the page whatever the base address is: even one whose path holds the
+// action verbs, or characters a URL must encode.
+TEST_F(Engine, JumpsScrollWithinThePageWhateverItsBaseAddress) {
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("notes stat 笔记/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    view_.loadDocument(PageBytes(PageDocument(anchoredBody(), folder, PageVariant::Ordinary)));
+    const QUrl page = view_.url();
+
+    const auto top = [&](int n) {
+        return view_
+            .evaluate(
+                QStringLiteral("document.getElementById('point_%1').getBoundingClientRect().top")
+                    .arg(n))
+            .toDouble();
+    };
+    view_.runScript(jump(30));
+    ASSERT_TRUE(waitFor([&] { return scrolled() > 0; }));
+    EXPECT_NEAR(top(30), 0.0, 1.0);
+    const int at30 = scrolled();
+    view_.runScript(jump(2));
+    ASSERT_TRUE(waitFor([&] { return scrolled() < at30; }));
+    EXPECT_NEAR(top(2), 0.0, 1.0);
+    EXPECT_EQ(view_.url(), page);
+    EXPECT_EQ(value("answer"), QStringLiteral("right"));
+    EXPECT_TRUE(asked_.isEmpty()) << asked_.join(u' ').toStdString();
+}
+
+TEST_F(Engine, NoOtherNavigationLeavesThePage) {
+    WBLoadHTML(&view_, anchoredBody());
+    const QUrl page = view_.url();
+    view_.runScript(jump(30));
+    ASSERT_TRUE(waitFor([&] { return scrolled() > 0; }));
+    const int at30 = scrolled();
+
+    // No anchor (a written-answer question), a link to another page, the program folder's
+    // listing, another site: the page stays as it is.
+    view_.runScript(jump(99));
+    click("away");
+    view_.runScript(QStringLiteral("location.href = 'file://%1';").arg(AppPath()));
+    view_.runScript(QStringLiteral("location.href = 'http://127.0.0.1:9/';"));
+    view_.runScript(jump(2));  // the last one: the others were all decided before it
+    ASSERT_TRUE(waitFor([&] { return scrolled() < at30; }));
+    EXPECT_EQ(view_.url(), page);
+    EXPECT_EQ(value("answer"), QStringLiteral("right"));
+    EXPECT_TRUE(acted_.isEmpty()) << acted_.join(u' ').toStdString();
+}
+
+TEST_F(Engine, ALoadReplacedByAnotherEndsBothWaits) {
+    int returned = 0;
+    QTimer::singleShot(0, &view_, [&] {
+        WBLoadHTML(&view_, QStringLiteral("<div id=\"which\" value=\"second\"></div>"));
+        ++returned;
+    });
+    WBLoadHTML(&view_, QStringLiteral("<div id=\"which\" value=\"first\"></div>"));
+    ++returned;
+    ASSERT_TRUE(waitFor([&] { return returned == 2; }));
+    EXPECT_EQ(value("which"), QStringLiteral("second"));
+    EXPECT_FALSE(view_.waiting());
+}
+
+// Bank markup is not the program's own: it may show pictures of the program folder, and read
+// nothing else from disk or network.
+TEST_F(Engine, APageReadsNoFileByRequestFetchOrFrame) {
+    QTemporaryDir elsewhere;
+    const QByteArray secret = "机密：候选人的笔记";
+    WriteFile(elsewhere.filePath(QStringLiteral("secret.txt")), secret);
+    const QString inFolder = QStringLiteral("secret-%1.txt").arg(getpid());
+    WriteFile(AppPath() + inFolder, secret);
+    const QString outside =
+        QUrl::fromLocalFile(elsewhere.filePath(QStringLiteral("secret.txt"))).toString();
+
+    for (const QString& target : {outside, inFolder}) {
+        SCOPED_TRACE(target.toStdString());
+        WBLoadHTML(
+            &view_,
+            QStringLiteral("<div id=\"out\"></div><script>var out=document.getElementById('out');"
+                           "try{var x=new XMLHttpRequest();x.open('GET','%1',false);x.send();"
+                           "out.setAttribute('xhr','read:'+x.responseText);}"
+                           "catch(e){out.setAttribute('xhr','refused');}"
+                           "fetch('%1').then(function(r){return r.text();})"
+                           ".then(function(t){out.setAttribute('fetch','read:'+t);})"
+                           ".catch(function(){out.setAttribute('fetch','refused');});"
+                           "</script><iframe id=\"frame\" src=\"%1\"></iframe>"
+                           "<img id=\"pic\" src=\"%1\">")
+                .arg(target));
+        ASSERT_TRUE(waitFor([&] {
+            return !view_.attribute(QStringLiteral("out"), QStringLiteral("fetch")).isEmpty();
+        }));
+        EXPECT_EQ(view_.attribute(QStringLiteral("out"), QStringLiteral("xhr")),
+                  QStringLiteral("refused"));
+        EXPECT_EQ(view_.attribute(QStringLiteral("out"), QStringLiteral("fetch")),
+                  QStringLiteral("refused"));
+        const QString frame =
+            view_
+                .evaluate(QStringLiteral(
+                    "(function(){try{return document.getElementById('frame').contentDocument."
+                    "documentElement.outerHTML;}catch(e){return 'refused';}})()"))
+                .toString();
+        EXPECT_FALSE(frame.contains(QString::fromUtf8(secret))) << frame.toStdString();
+    }
+    QFile::remove(AppPath() + inFolder);
 }
 
 }  // namespace
