@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-TFrm_data_bak* Frm_data_bak = nullptr;
-TFrm_data_huiF* Frm_data_huiF = nullptr;
+QPointer<TFrm_data_bak> Frm_data_bak;
+QPointer<TFrm_data_huiF> Frm_data_huiF;
 
 namespace {
 // One entry that names the bank's extension but lists every file.

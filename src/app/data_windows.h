@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 
@@ -50,5 +51,5 @@ private:
     QString chosen_;  // only a file chosen in the dialog is ever restored
 };
 
-extern TFrm_data_bak* Frm_data_bak;
-extern TFrm_data_huiF* Frm_data_huiF;
+extern QPointer<TFrm_data_bak> Frm_data_bak;
+extern QPointer<TFrm_data_huiF> Frm_data_huiF;

@@ -34,7 +34,9 @@ int main(int argc, char* argv[]) {
     try {
         data = std::make_unique<TDm_Sqlite>(AppPath());
     } catch (const kv::DbError& e) {
-        // Nothing works without the bank: say which file and why, and end.
+        // Nothing works without the bank: say which file and why, as long as the candidate needs
+        // to read it, and end.
+        splash.Timer1.stop();
         InfoDlg(e.message());
         return 1;
     }

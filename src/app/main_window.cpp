@@ -31,7 +31,7 @@ QString sExePath;
 QString sChkURL;
 QString kemu;
 QString first_Row1;
-TFrm_Main* Frm_Main = nullptr;
+QPointer<TFrm_Main> Frm_Main;
 
 namespace {
 
@@ -122,8 +122,7 @@ QWidget* TFrm_Main::makeTitleBar() {
     bar->addStretch(1);
     bar->addWidget(buttons);
 
-    connect(button(QStringLiteral("imgMin")), &PictureButton::clicked, this,
-            &QWidget::showMinimized);
+    connect(button(QStringLiteral("imgMin")), &PictureButton::clicked, this, &MinimiseApplication);
     connect(button(QStringLiteral("imgMax")), &PictureButton::clicked, this,
             &TFrm_Main::imgMaxClick);
     connect(button(QStringLiteral("imgClose")), &PictureButton::clicked, this,

@@ -3,6 +3,7 @@
 #include "page_actions.h"
 #include "section_list.h"
 
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -84,4 +85,4 @@ private:
     bool shown_ = false;
 };
 
-extern TFrm_Main* Frm_Main;
+extern QPointer<TFrm_Main> Frm_Main;

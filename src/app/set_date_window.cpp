@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TFrm_SetDate* Frm_SetDate = nullptr;
+QPointer<TFrm_SetDate> Frm_SetDate;
 
 TFrm_SetDate::TFrm_SetDate() {
     setWindowTitle(QStringLiteral("设置考试日期"));

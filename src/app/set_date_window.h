@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QDateEdit;
 
@@ -22,4 +23,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-extern TFrm_SetDate* Frm_SetDate;
+extern QPointer<TFrm_SetDate> Frm_SetDate;

@@ -9,7 +9,7 @@
 
 #include <exception>
 
-TfrmSplash* frmSplash = nullptr;
+QPointer<TfrmSplash> frmSplash;
 
 TfrmSplash::TfrmSplash() {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);

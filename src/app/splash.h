@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,12 +12,14 @@ public:
     // The window that takes over when the splash time is up.
     void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
 
+    // Ends the splash phase when it runs out.
+    QTimer Timer1;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* mainWindow_ = nullptr;
-    QTimer Timer1;
 };
 
-extern TfrmSplash* frmSplash;
+extern QPointer<TfrmSplash> frmSplash;

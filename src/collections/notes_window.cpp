@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TFrm_Notes* Frm_Notes = nullptr;
+QPointer<TFrm_Notes> Frm_Notes;
 
 TFrm_Notes::TFrm_Notes(const QuestionContext& context) : question(context) {
     setWindowTitle(QStringLiteral("笔记"));
@@ -55,6 +55,11 @@ TFrm_Notes::TFrm_Notes(const QuestionContext& context) : question(context) {
 
 void TFrm_Notes::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Once per opening: a restore after minimising shows the window again, with the note as the
+    // candidate left it.
+    if (loaded_)
+        return;
+    loaded_ = true;
     // The page loads once the window runs: closing it while the page still loads then ends it.
     QTimer::singleShot(0, this, [this] {
         kv::Database& db = Dm_Sqlite->db();

@@ -3,6 +3,7 @@
 #include "page_actions.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QPlainTextEdit;
 class WebBrowserView;
@@ -22,7 +23,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    bool loaded_ = false;
 };
 
 // The notes window shown last.
-extern TFrm_Notes* Frm_Notes;
+extern QPointer<TFrm_Notes> Frm_Notes;

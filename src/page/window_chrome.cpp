@@ -2,9 +2,11 @@
 
 #include "picture_button.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSplitter>
 #include <QWindow>
 
@@ -44,16 +46,66 @@ QList<QLabel*> MakeStatusPanels(QWidget* bar) {
 }
 
 QWidget* MakeTitleButtons(QWidget* parent) {
+    // 27 x 22 each, the close button flush with the right edge, the others 28 and 57 to its left.
     auto* buttons = new QWidget(parent);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 6, 0);
-    row->setSpacing(1);
-    for (const char* name : {"imgMin", "imgMax", "imgClose"}) {
-        auto* b = new PictureButton(QString::fromLatin1(name), PictureSet::TitleBar, buttons);
-        b->setFixedSize(27, 22);
-        row->addWidget(b);
+    buttons->setFixedSize(84, 22);
+    const struct {
+        const char* name;
+        int x;
+    } placed[] = {{"imgMin", 0}, {"imgMax", 28}, {"imgClose", 57}};
+    for (const auto& p : placed) {
+        auto* b = new PictureButton(QString::fromLatin1(p.name), PictureSet::TitleBar, buttons);
+        b->setGeometry(p.x, 0, 27, 22);
     }
     return buttons;
+}
+
+namespace {
+
+// Brings back together the windows that were minimised together, once one of them is restored.
+class MinimisedTogether : public QObject {
+public:
+    static MinimisedTogether& instance() {
+        static auto* together = new MinimisedTogether(qApp);
+        return *together;
+    }
+    void minimise() {
+        windows_.clear();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !w->isMinimized())
+                windows_.append(w);
+        for (QWidget* w : std::as_const(windows_)) {
+            w->installEventFilter(this);
+            w->showMinimized();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (!w->isMinimized() && windows_.contains(w)) {
+                const auto others = std::exchange(windows_, {});
+                for (QWidget* other : others)
+                    if (other && other != w) {
+                        other->removeEventFilter(this);
+                        other->setWindowState(other->windowState() & ~Qt::WindowMinimized);
+                    }
+                w->removeEventFilter(this);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    using QObject::QObject;
+    QList<QPointer<QWidget>> windows_;
+};
+
+}  // namespace
+
+void MinimiseApplication() {
+    MinimisedTogether::instance().minimise();
 }
 
 void ToggleMaximised(QWidget* window, QLabel* imgMax) {

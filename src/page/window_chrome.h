@@ -14,6 +14,9 @@ QList<QLabel*> MakeStatusPanels(QWidget* bar);
 // The minimise, maximise and close picture buttons (imgMin, imgMax, imgClose) in a row.
 QWidget* MakeTitleButtons(QWidget* parent);
 
+// Minimises every window of the program; restoring one of them brings the others back.
+void MinimiseApplication();
+
 // Maximises a normal window and restores a maximised one; the maximise button shows which.
 void ToggleMaximised(QWidget* window, QLabel* imgMax);
 

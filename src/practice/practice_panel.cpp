@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableWidget>
 
 namespace {
@@ -48,19 +49,35 @@ PracticePanel::PracticePanel(QWidget* parent) : QWidget(parent) {
     }
     CRDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
-    connect(dxDBTreeView2, &QTreeWidget::itemClicked, this,
+    // A chapter chosen by the mouse or by the arrow keys lists its sections.
+    connect(dxDBTreeView2, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node) { dxDBTreeView2Click(node); });
-    connect(CRDBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row) {
-        if (row >= 0 && row < sections_.size())
-            Q_EMIT sectionOpened(sections_[row]);
-    });
+    connect(CRDBGrid1, &QTableWidget::cellDoubleClicked, this, &PracticePanel::openSection);
+    // Enter on a section opens it, as a double-click does.
+    CRDBGrid1->installEventFilter(this);
+}
+
+bool PracticePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == CRDBGrid1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            openSection(CRDBGrid1->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PracticePanel::openSection(int row) {
+    if (row >= 0 && row < sections_.size())
+        Q_EMIT sectionOpened(sections_[row]);
 }
 
 void PracticePanel::enter() {
-    // The tree is read anew on every opening, so that a restored bank shows at once.
+    // The tree is read anew on every opening, so that a restored bank shows at once; choosing
+    // its first chapter lists that chapter's sections.
     dxDBTreeView2->fill(ChapterTreeRows(Dm_Sqlite->db()));
-    if (QTreeWidgetItem* node = dxDBTreeView2->selectSecondNode())
-        dxDBTreeView2Click(node);
+    dxDBTreeView2->selectSecondNode();
 }
 
 void PracticePanel::dxDBTreeView2Click(QTreeWidgetItem* node) {

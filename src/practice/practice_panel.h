@@ -30,7 +30,11 @@ Q_SIGNALS:
     // A double-click on a section in the grid.
     void sectionOpened(const SectionRow& section);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showSections();
+    void openSection(int row);
     QList<SectionRow> sections_;
 };

@@ -16,7 +16,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-TFrm_Problem* Frm_Problem = nullptr;
+QPointer<TFrm_Problem> Frm_Problem;
 
 namespace {
 
@@ -120,7 +120,7 @@ TFrm_Problem::TFrm_Problem(const SectionRow& row, const QString& statusText, Pag
     dragger->watch(rzpnlTop);
     dragger->watch(bottom);
     connect(findChild<PictureButton*>(QStringLiteral("imgMin")), &PictureButton::clicked, this,
-            &QWidget::showMinimized);
+            &MinimiseApplication);
     connect(findChild<PictureButton*>(QStringLiteral("imgMax")), &PictureButton::clicked, this,
             &TFrm_Problem::imgMaxClick);
     connect(findChild<PictureButton*>(QStringLiteral("imgClose")), &PictureButton::clicked, this,
@@ -132,6 +132,8 @@ TFrm_Problem::TFrm_Problem(const SectionRow& row, const QString& statusText, Pag
         LinkHost::Practice, wb1,
         [row] { return std::pair<int, qint64>(int(row.kind), row.treeId); }, std::move(hooks));
     actions_->attach();
+    // Closing while the page loads or a page action runs is carried out once they are done.
+    new CloseAfterWaits(this, wb1);
 }
 
 void TFrm_Problem::showEvent(QShowEvent* event) {

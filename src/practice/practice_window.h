@@ -5,6 +5,7 @@
 #include "section_list.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -53,4 +54,4 @@ private:
 };
 
 // The practice window opened last.
-extern TFrm_Problem* Frm_Problem;
+extern QPointer<TFrm_Problem> Frm_Problem;

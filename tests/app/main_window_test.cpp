@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -59,6 +62,28 @@ TEST(MainWindow, OnePanelShowsAndTheHomePageIsNeverMaximised) {
     Q_EMIT window.button(QStringLiteral("imgClose"))->clicked();
     EXPECT_EQ(messages.shown.last(), QStringLiteral("ask: 确定退出系统？"));
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST(MainWindow, MinimiseTakesEveryWindowAwayAndRestoringOneBringsThemBack) {
+    ProgramFolder folder(kBank);
+    RecordingPresenter messages;
+    TFrm_Main window;
+    window.show();
+    QWidget other;
+    other.show();
+    Q_EMIT window.button(QStringLiteral("imgMin"))->clicked();
+    EXPECT_TRUE(window.isMinimized());
+    EXPECT_TRUE(other.isMinimized());
+    other.showNormal();
+    EXPECT_FALSE(window.isMinimized());
+}
+
+TEST(Application, TheToolkitSpeaksChinese) {
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"),
+              QStringLiteral("文件名称(&N)："));
 }
 
 TEST(SetDate, ConfirmStoresOneRowAndUpdatesTheCountdown) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTableWidget>
 
 namespace {
@@ -45,6 +47,28 @@ TEST(PracticePanel, OpensOnTheFirstChapterAndASubjectChangesNothing) {
     panel.dxDBTreeView2Click(panel.dxDBTreeView2->nodeAt(2));  // the second chapter
     EXPECT_EQ(gridRows(panel.CRDBGrid1), QStringList{QStringLiteral("第1章 问答 0")});
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST(PracticePanel, ArrowKeysChooseChaptersAndEnterOpensASection) {
+    ProgramFolder folder(kBank);
+    RecordingPresenter messages;
+    PracticePanel panel;
+    panel.enter();
+    QList<qint64> opened;
+    QObject::connect(&panel, &PracticePanel::sectionOpened,
+                     [&](const SectionRow& s) { opened << s.treeId; });
+    const auto press = [](QWidget* w, int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &down);
+    };
+
+    press(panel.dxDBTreeView2, Qt::Key_Down);
+    EXPECT_EQ(panel.dxDBTreeView2->currentItem()->text(0), QStringLiteral("第二章"));
+    EXPECT_EQ(gridRows(panel.CRDBGrid1), QStringList{QStringLiteral("第1章 问答 0")});
+    press(panel.dxDBTreeView2, Qt::Key_Up);
+    press(panel.CRDBGrid1, Qt::Key_Down);
+    press(panel.CRDBGrid1, Qt::Key_Return);
+    EXPECT_EQ(opened, QList<qint64>{11});
 }
 
 class Syllabus : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 
 namespace {
@@ -150,6 +151,118 @@ TEST_F(PracticeWindow, EachWindowKeepsItsOwnSection) {
               QStringLiteral("%1,1,%2").arg(q.id).arg(single.treeId));
     delete first;
     delete second;
+}
+
+TEST_F(PracticeWindow, ANavigatorJumpScrollsAndKeepsThePageWithItsAnswers) {
+    const SectionRow section = sectionOf(1);
+    ASSERT_GT(section.count, 30);
+    QPointer<TFrm_Problem> window = new TFrm_Problem(section, QString(), TFrm_Main::pageHooks());
+    window->show();
+    const Question q = firstQuestion(section.treeId);
+    click(window, QStringLiteral("answer_select_") + q.right);
+    ASSERT_TRUE(waitFor([&] { return window->navigator().state(1) == AnswerState::Right; }));
+    const QUrl page = window->wb1->url();
+
+    window->navigatorButton(int(section.count))->click();
+    ASSERT_TRUE(waitFor(
+        [&] { return window->wb1->evaluate(QStringLiteral("window.scrollY")).toInt() > 0; }));
+    EXPECT_EQ(window->wb1->url(), page);
+    EXPECT_EQ(value(window, QStringLiteral("result_") + q.id), QStringLiteral("right"));
+    EXPECT_TRUE(window->wb1
+                    ->evaluate(QStringLiteral("document.getElementById('answer_select_") + q.right +
+                               QStringLiteral("').checked"))
+                    .toBool());
+    // The page still answers: a second answer still reaches the navigator.
+    click(window, QStringLiteral("answer_select_") + q.wrong);
+    ASSERT_TRUE(waitFor([&] { return window->navigator().state(1) == AnswerState::Wrong; }));
+    delete window;
+}
+
+// A window closed while it waits on its page goes only once the wait is over, and an action that
+// was waiting writes nothing.
+TEST_F(PracticeWindow, ClosingWhileThePageLoadsOrAnActionWaitsIsSafe) {
+    const SectionRow section = sectionOf(1);
+    QPointer<TFrm_Problem> loading = new TFrm_Problem(section, QString(), TFrm_Main::pageHooks());
+    QTimer::singleShot(0, loading, [&] { loading->close(); });  // runs inside the page load
+    loading->show();
+    ASSERT_TRUE(waitFor([&] { return loading.isNull(); }));
+    EXPECT_TRUE(Frm_Problem.isNull());
+
+    QPointer<TFrm_Problem> window = new TFrm_Problem(section, QString(), TFrm_Main::pageHooks());
+    Frm_Problem = window;
+    window->show();
+    const Question q = firstQuestion(section.treeId);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (window && window->wb1->waiting())
+            window->close();
+    });
+    click(window, QStringLiteral("scbt_") + q.id);
+    closer.start(0);
+    ASSERT_TRUE(waitFor([&] { return window.isNull(); }));
+    EXPECT_EQ(count("select count(*) from tbl_collect"), 0);
+    EXPECT_EQ(count("select count(*) from COLLECT_TREE"), 0);
+    EXPECT_TRUE(Frm_Problem.isNull());
+}
+
+TEST_F(PracticeWindow, PageActionsRunOneAtATimeInTheOrderOfTheClicks) {
+    const SectionRow section = sectionOf(1);
+    QPointer<TFrm_Problem> window = new TFrm_Problem(section, QString(), TFrm_Main::pageHooks());
+    window->show();
+    const QString first = firstQuestion(section.treeId).id;
+    const QString second =
+        folder_.dm->db()
+            .scalar(QStringLiteral("select LEVEL_ID from ICOM_RADIO_LEVEL_TABLE where TREE_ID=? "
+                                   "and LEVEL_CODE=2"),
+                    {section.treeId})
+            .toString();
+    click(window, QStringLiteral("scbt_") + first);
+    click(window, QStringLiteral("scbt_") + second);
+    click(window, QStringLiteral("scbt_") + first);
+    ASSERT_TRUE(waitFor([&] { return messages_.shown.size() == 3; }));
+    EXPECT_EQ(messages_.shown,
+              (QStringList{QStringLiteral("plain: 收藏成功"), QStringLiteral("plain: 收藏成功"),
+                           QStringLiteral("plain: 取消收藏成功！")}));
+    EXPECT_EQ(folder_.dm->db()
+                  .scalar(QStringLiteral("select group_concat(LEVEL_ID) from tbl_collect"))
+                  .toString(),
+              second);
+    EXPECT_EQ(value(window, QStringLiteral("scbt_") + first), QStringLiteral("收藏本题"));
+    delete window;
+}
+
+TEST_F(PracticeWindow, ANoteBeingWrittenSurvivesMinimiseAndRestore) {
+    const SectionRow section = sectionOf(1);
+    const Question q = firstQuestion(section.treeId);
+    TFrm_Notes notes({q.id.toLongLong(), 1, section.treeId});
+    notes.show();
+    ASSERT_TRUE(waitFor([&] {
+        return !notes.WebBrowser1->busy() &&
+               notes.WebBrowser1->attribute(QStringLiteral("result_") + q.id,
+                                            QStringLiteral("value")) == QStringLiteral("error");
+    }));
+    notes.Memo1->setPlainText(QStringLiteral("还没保存的笔记"));
+    notes.showMinimized();
+    QShowEvent restored;  // what the system sends when the window comes back
+    QCoreApplication::sendEvent(&notes, &restored);
+    notes.showNormal();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitFor([&] { return !notes.WebBrowser1->waiting(); }));
+    EXPECT_EQ(notes.Memo1->toPlainText(), QStringLiteral("还没保存的笔记"));
+}
+
+TEST_F(PracticeWindow, TitleButtonsSitWhereTheWindowHasThem) {
+    TFrm_Problem window(sectionOf(1), QString(), TFrm_Main::pageHooks());
+    const struct {
+        const char* name;
+        QPoint at;
+    } places[] = {{"imgMin", {966, 4}}, {"imgMax", {994, 4}}, {"imgClose", {1023, 4}}};
+    window.show();
+    for (const auto& p : places) {
+        const auto* b = window.findChild<QWidget*>(QLatin1String(p.name));
+        EXPECT_EQ(b->mapTo(&window, QPoint(0, 0)), p.at) << p.name;
+        EXPECT_EQ(b->size(), QSize(27, 22)) << p.name;
+    }
 }
 
 }  // namespace
