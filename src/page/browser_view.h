@@ -21,8 +21,10 @@ public:
     // True while the view is still loading a document.
     virtual bool busy() const = 0;
 
-    // `cancels` is asked for every navigation the page starts (links, scripts), never for the
-    // view's own document loads; `act` then runs, queued, for each navigation that was cancelled.
+    // `cancels` says whether a navigation the page starts (links, scripts) is an action link;
+    // `act` then runs for it, queued, one action at a time in the order the page raised them. The
+    // view refuses every other navigation, and reports neither its own document loads nor the
+    // page's jumps to "#" + id.
     struct NavigationHandler {
         std::function<bool(const QString& url)> cancels;
         std::function<void(const QString& url)> act;

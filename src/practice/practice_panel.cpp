@@ -81,8 +81,10 @@ void PracticePanel::enter() {
 }
 
 void PracticePanel::dxDBTreeView2Click(QTreeWidgetItem* node) {
+    // Waiting paints and clicks run first; a choice made meanwhile (a held arrow key) wins.
+    const int choice = ++choices_;
     QCoreApplication::processEvents();
-    if (!node || node->childCount() > 0)
+    if (choice != choices_ || !node || node->childCount() > 0)
         return;
     try {
         RebuildSectionList(Dm_Sqlite->db(), DataTree::keyOf(node));

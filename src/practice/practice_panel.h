@@ -37,4 +37,5 @@ private:
     void showSections();
     void openSection(int row);
     QList<SectionRow> sections_;
+    int choices_ = 0;
 };
