@@ -278,7 +278,6 @@ PageHooks TFrm_Main::pageHooks() {
                 TFrm_Notes notes(question);
                 Frm_Notes = &notes;
                 notes.exec();
-                Frm_Notes = nullptr;
             },
             {},
             {}};
