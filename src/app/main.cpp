@@ -6,6 +6,7 @@
 #include "dm_sqlite.h"
 #include "main_window.h"
 #include "message_box.h"
+#include "search_window.h"
 #include "set_date_window.h"
 #include "single_instance.h"
 #include "splash.h"
@@ -44,9 +45,11 @@ int main(int argc, char* argv[]) {
 
     TFrm_data_bak backup;
     TFrm_data_huiF restore;
+    TFrm_Problem_Search search;
     TFrm_SetDate setDate;
     Frm_data_bak = &backup;
     Frm_data_huiF = &restore;
+    Frm_Problem_Search = &search;
     Frm_SetDate = &setDate;
     QObject::connect(&setDate, &TFrm_SetDate::countdownChanged, &mainWindow,
                      &TFrm_Main::setCountdown);

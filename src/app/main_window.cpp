@@ -13,12 +13,15 @@
 #include "practice_window.h"
 #include "program_config.h"
 #include "question_count.h"
+#include "question_markup.h"
+#include "search_window.h"
 #include "set_date_window.h"
 #include "syllabus_panel.h"
 #include "web_browser_view.h"
 #include "window_chrome.h"
 
 #include <QCloseEvent>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -26,6 +29,7 @@
 #include <QScreen>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QString sExePath;
 QString sChkURL;
@@ -80,10 +84,15 @@ TFrm_Main::TFrm_Main() {
     rzpnlKaoSProblem = new PracticePanel(work_);
     connect(rzpnlKaoSProblem, &PracticePanel::sectionOpened, this, &TFrm_Main::openPractice);
     wb2 = new WebBrowserView;
-    // The collections panel: its tree comes with the collection browser.
     rzpnlCommon = new QWidget(work_);
     rzpnlCommon->setObjectName(QStringLiteral("rzpnlCommon"));
-    LayOutTreeBeside(rzpnlCommon, new DataTree, wb2);
+    dxDBTreeView3 = new DataTree(DataTree::Icons::ByDepth);
+    dxDBTreeView3->setObjectName(QStringLiteral("dxDBTreeView3"));
+    LayOutTreeBeside(rzpnlCommon, dxDBTreeView3, wb2);
+    connect(dxDBTreeView3, &DataTree::chosen, this, &TFrm_Main::dxDBTreeView3Click);
+    wb2Actions_ = std::make_unique<PageActions>(
+        LinkHost::Collection, wb2, [this] { return pageSection_; }, pageHooks());
+    wb2Actions_->attach();
     for (QWidget* panel : panels())
         stack->addWidget(panel);
     layout->addWidget(work_, 1);
@@ -147,6 +156,12 @@ QWidget* TFrm_Main::makeToolbar() {
             &TFrm_Main::Img_KaoSTKClick);
     connect(button(QStringLiteral("Img_KaoSTG")), &PictureButton::clicked, this,
             &TFrm_Main::Img_KaoSTGClick);
+    connect(button(QStringLiteral("Img_MySC")), &PictureButton::clicked, this,
+            &TFrm_Main::Img_MySCClick);
+    connect(button(QStringLiteral("Img_ProblemSearch")), &PictureButton::clicked, this,
+            &TFrm_Main::Img_ProblemSearchClick);
+    connect(button(QStringLiteral("Img_ErrorProblem")), &PictureButton::clicked, this,
+            &TFrm_Main::Img_ErrorProblemClick);
     return toolbar;
 }
 
@@ -195,6 +210,8 @@ QWidget* TFrm_Main::makeHomePanel() {
                 this, [] { Frm_data_bak->exec(); });
     connect(home->findChild<PictureButton*>(QStringLiteral("Image12")), &PictureButton::clicked,
             this, [] { Frm_data_huiF->exec(); });
+    connect(home->findChild<PictureButton*>(QStringLiteral("img_study_notes")),
+            &PictureButton::clicked, this, &TFrm_Main::img_study_notesClick);
     return home;
 }
 
@@ -294,6 +311,78 @@ void TFrm_Main::Img_KaoSTGClick() {
     initPanel();
     showPanel(rzpnlKaoSDG);
     rzpnlKaoSDG->enter();
+}
+
+void TFrm_Main::loadCollectionTree(int functionType) {
+    collection_ = CollectionTreeRows(Dm_Sqlite->db(), functionType);
+    QList<TreeRow> rows;
+    for (const CollectionNode& node : std::as_const(collection_))
+        rows.append(node.row);
+    dxDBTreeView3->fill(rows);
+    // A collection's tree is small: every section shows at once.
+    dxDBTreeView3->expandAll();
+    dxDBTreeView3->setEnabled(!rows.isEmpty());
+    if (rows.isEmpty()) {
+        if (const QString message = EmptyCollectionMessage(functionType); !message.isEmpty())
+            InfoDlg(message);
+    }
+}
+
+void TFrm_Main::Img_MySCClick() {
+    initPanel();
+    main_function_type = QStringLiteral("1");
+    showPanel(rzpnlCommon);
+    loadCollectionTree(1);
+}
+
+void TFrm_Main::img_study_notesClick() {
+    // wb2 keeps the page it shows until a section is chosen.
+    main_function_type = QStringLiteral("2");
+    showPanel(rzpnlCommon);
+    loadCollectionTree(2);
+}
+
+void TFrm_Main::Img_ErrorProblemClick() {
+    initPanel();
+    loadCollectionTree(3);
+    main_function_type = QStringLiteral("3");
+    showPanel(rzpnlCommon);
+}
+
+void TFrm_Main::Img_ProblemSearchClick() {
+    initPanel();
+    main_function_type = QStringLiteral("4");
+    showPanel(rzpnlCommon);
+    initPanel();
+    Frm_Problem_Search->functionType = 4;
+    Frm_Problem_Search->exec();
+    // Whatever happened in the window: a cancelled search shows the previous results.
+    loadCollectionTree(4);
+}
+
+void TFrm_Main::dxDBTreeView3Click(QTreeWidgetItem* node) {
+    if (!node) {
+        PlainMessage(QStringLiteral("无收藏！"));
+        return;
+    }
+    if (node->childCount() > 0)
+        return;  // only sections have pages
+    const qint64 treeId = DataTree::keyOf(node);
+    const auto found =
+        std::find_if(collection_.cbegin(), collection_.cend(),
+                     [treeId](const CollectionNode& n) { return n.row.key == treeId; });
+    bool isNumber = false;
+    const int kind = found != collection_.cend() ? found->levelType.toInt(&isNumber) : 0;
+    if (!isNumber) {
+        PlainMessage(QStringLiteral("无收藏！"));
+        return;
+    }
+    try {
+        if (CollectionPageBody(Dm_Sqlite->db(), kind, treeId, main_function_type.toInt(), wb2))
+            pageSection_ = {kind, treeId};
+    } catch (const kv::DbError&) {
+        PlainMessage(QStringLiteral("无收藏！"));
+    }
 }
 
 void TFrm_Main::imgMaxClick() {

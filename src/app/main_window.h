@@ -1,14 +1,19 @@
 #pragma once
 
+#include "collection_tree.h"
 #include "page_actions.h"
 #include "section_list.h"
 
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-#include <QWidget>
 
+#include <QWidget>
+#include <memory>
+
+class DataTree;
 class QLabel;
+class QTreeWidgetItem;
 class PictureButton;
 class PracticePanel;
 class SyllabusPanel;
@@ -43,6 +48,7 @@ public:
     SyllabusPanel* rzpnlKaoSDG;
     PracticePanel* rzpnlKaoSProblem;
     QWidget* rzpnlCommon;
+    DataTree* dxDBTreeView3;  // the open collection's chapters and sections
     WebBrowserView* wb2;
     QLabel* Label1;
     QLabel* lbl_showDate;
@@ -54,6 +60,14 @@ public:
     void Img_KaoSTKClick();
     // The syllabus; the navigation code stays as it was.
     void Img_KaoSTGClick();
+    // The collections: favourites, notes, the wrong-answer book, and the search results once
+    // the search window closes.
+    void Img_MySCClick();
+    void img_study_notesClick();
+    void Img_ErrorProblemClick();
+    void Img_ProblemSearchClick();
+    // A section of the open collection: its collected questions as a page in wb2.
+    void dxDBTreeView3Click(QTreeWidgetItem* node);
     // A section double-clicked in the practice panel opens in a practice window of its own.
     void openPractice(const SectionRow& section);
     // What question pages of this program open: the notes window (and the feedback window).
@@ -74,6 +88,9 @@ private:
     QWidget* makeHomePanel();
     QWidget* makeStatusBar();
     void firstShow();
+    // Shows the tree of collection kind `functionType`; an empty one is disabled and, for most
+    // kinds, says so.
+    void loadCollectionTree(int functionType);
     void imgMaxClick();
     void imgCloseClick();
     void Img_HomePageClick();
@@ -83,6 +100,10 @@ private:
     QWidget* work_;
     QLabel* Image13_;
     bool shown_ = false;
+    QList<CollectionNode> collection_;
+    // The section whose page wb2 shows: the page's actions file their questions under it.
+    std::pair<int, qint64> pageSection_{0, 0};
+    std::unique_ptr<PageActions> wb2Actions_;
 };
 
 extern QPointer<TFrm_Main> Frm_Main;

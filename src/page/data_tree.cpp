@@ -4,10 +4,12 @@
 
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
+constexpr int kDeepest = 3;  // the tree pictures are tree_0.png to tree_3.png
 
 QIcon nodeIcon(const char* normal) {
     QIcon icon(PicturePath(QString::fromLatin1(normal)));
@@ -24,7 +26,7 @@ int depthOf(const QTreeWidgetItem* item) {
 
 }  // namespace
 
-DataTree::DataTree(QWidget* parent) : QTreeWidget(parent) {
+DataTree::DataTree(Icons icons, QWidget* parent) : QTreeWidget(parent), icons_(icons) {
     setHeaderHidden(true);
     setColumnCount(1);
     setEditTriggers(NoEditTriggers);
@@ -35,6 +37,14 @@ DataTree::DataTree(QWidget* parent) : QTreeWidget(parent) {
     setFont(font);
     setIconSize(QSize(16, 16));
     setStyleSheet(QStringLiteral("QTreeWidget { background: white; color: black; }"));
+    connect(this, &QTreeWidget::itemClicked, this, &DataTree::chosen);
+}
+
+void DataTree::keyPressEvent(QKeyEvent* event) {
+    QTreeWidgetItem* before = currentItem();
+    QTreeWidget::keyPressEvent(event);
+    if (currentItem() && currentItem() != before)
+        Q_EMIT chosen(currentItem());
 }
 
 void DataTree::fill(const QList<TreeRow>& rows) {
@@ -53,11 +63,23 @@ void DataTree::fill(const QList<TreeRow>& rows) {
         else
             addTopLevelItem(item);
     }
+    QList<QIcon> byDepth;
+    if (icons_ == Icons::ByDepth) {
+        QPixmap none(iconSize());
+        none.fill(Qt::transparent);
+        for (int d = 0; d <= kDeepest; ++d) {
+            QIcon icon(PicturePath(QStringLiteral("tree_%1.png").arg(d)));
+            icon.addPixmap(none, QIcon::Selected);
+            byDepth.append(icon);
+        }
+    }
     const QIcon top = nodeIcon("tree_0.png");
     const QIcon inner = nodeIcon("tree_2.png");
     for (QTreeWidgetItemIterator it(this); *it; ++it) {
         const int depth = depthOf(*it);
-        (*it)->setIcon(0, depth == 1 || depth == 2 ? inner : top);
+        (*it)->setIcon(0, icons_ == Icons::ByDepth   ? byDepth[std::min(depth, kDeepest)]
+                          : depth == 1 || depth == 2 ? inner
+                                                     : top);
     }
 }
 

@@ -282,6 +282,38 @@ std::optional<QString> English_new_search(Database& db, int sectionKind, qint64 
     return loaded(view, body);
 }
 
+std::optional<QString> MixedPaper_common(Database& db, int sectionKind, qint64 treeId,
+                                         int functionType, BrowserView* view) {
+    if (sectionKind != 4)
+        return std::nullopt;
+    // The exercise table's own level_type says what each row is; it comes before tbl_collect's.
+    Query rows = db.prepare(collectedRows("ICOM_EXERCISE_LEVEL_TABLE", functionType, treeId));
+    const auto question = [&](QString& out, const Query& q, bool single) {
+        const QString letters =
+            appendOptions(out, db, "ICOM_EXERCISE_QUESTION_TABLE", q.integer("LEVEL_ID"),
+                          single ? Choice::Radio : Choice::Checkbox);
+        appendChoiceEnd(out, db, q, sectionKind, letters);
+    };
+    QString body;
+    while (rows.next()) {
+        const qint64 type = rows.integer("level_type");
+        if (type == 1 || type == 2) {
+            body += BoxOpen() + span(SpanStyle::Plain, rows);
+            question(body, rows, type == 1);
+        } else if ((type == 3 || type == 7) && !rows.isNull(QStringLiteral("UPPER_LEVEL_ID"))) {
+            // A group: its material, then every question under it, collected or not.
+            body += StemBox(rows.text("LEVEL_VALUE"));
+            Query members =
+                db.prepare(childRows("ICOM_EXERCISE_LEVEL_TABLE", rows.integer("LEVEL_ID")));
+            while (members.next()) {
+                body += span(SpanStyle::Plain, members);
+                question(body, members, type == 3);
+            }
+        }
+    }
+    return loaded(view, body);
+}
+
 std::optional<QString> CollectionPageBody(Database& db, int sectionKind, qint64 treeId,
                                           int functionType, BrowserView* view) {
     const bool search = functionType == 4;
@@ -292,6 +324,8 @@ std::optional<QString> CollectionPageBody(Database& db, int sectionKind, qint64 
         case 3:
             return search ? CaseAnalyse_read(db, sectionKind, treeId, functionType, view)
                           : CaseAnalyse_common(db, sectionKind, treeId, functionType, view);
+        case 4:
+            return MixedPaper_common(db, sectionKind, treeId, functionType, view);
         case 8:
             return B_Radio(db, sectionKind, treeId, functionType, view);
         case 9:

@@ -55,11 +55,15 @@ std::optional<QString> B_Radio(kv::Database& db, int sectionKind, qint64 treeId,
                                BrowserView* view = nullptr);
 std::optional<QString> English_new(kv::Database& db, int sectionKind, qint64 treeId,
                                    int functionType, BrowserView* view = nullptr);
+// Mixed past papers: single and multiple choice questions, and groups with their questions, each
+// by the row's own kind.
+std::optional<QString> MixedPaper_common(kv::Database& db, int sectionKind, qint64 treeId,
+                                         int functionType, BrowserView* view = nullptr);
 // Search results of English sections; does not check the section kind.
 std::optional<QString> English_new_search(kv::Database& db, int sectionKind, qint64 treeId,
                                           int functionType, BrowserView* view = nullptr);
 
 // The collection builder for a section kind and collection kind (search results read cases and
-// English passages whole); nothing for kinds without one (mixed papers, written answers).
+// English passages whole); nothing for kinds without one (written answers).
 std::optional<QString> CollectionPageBody(kv::Database& db, int sectionKind, qint64 treeId,
                                           int functionType, BrowserView* view = nullptr);

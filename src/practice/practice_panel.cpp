@@ -50,7 +50,7 @@ PracticePanel::PracticePanel(QWidget* parent) : QWidget(parent) {
     CRDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
     // A chapter chosen by the mouse or by the arrow keys lists its sections.
-    connect(dxDBTreeView2, &QTreeWidget::currentItemChanged, this,
+    connect(dxDBTreeView2, &DataTree::chosen, this,
             [this](QTreeWidgetItem* node) { dxDBTreeView2Click(node); });
     connect(CRDBGrid1, &QTableWidget::cellDoubleClicked, this, &PracticePanel::openSection);
     // Enter on a section opens it, as a double-click does.
@@ -74,10 +74,10 @@ void PracticePanel::openSection(int row) {
 }
 
 void PracticePanel::enter() {
-    // The tree is read anew on every opening, so that a restored bank shows at once; choosing
-    // its first chapter lists that chapter's sections.
+    // The tree is read anew on every opening, so that a restored bank shows at once.
     dxDBTreeView2->fill(ChapterTreeRows(Dm_Sqlite->db()));
-    dxDBTreeView2->selectSecondNode();
+    if (QTreeWidgetItem* node = dxDBTreeView2->selectSecondNode())
+        dxDBTreeView2Click(node);
 }
 
 void PracticePanel::dxDBTreeView2Click(QTreeWidgetItem* node) {

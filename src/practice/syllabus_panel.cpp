@@ -13,7 +13,7 @@ SyllabusPanel::SyllabusPanel(QWidget* parent) : QWidget(parent) {
     dxDBTreeView1 = new DataTree;
     WebBrowser1 = new WebBrowserView;
     LayOutTreeBeside(this, dxDBTreeView1, WebBrowser1);
-    connect(dxDBTreeView1, &QTreeWidget::itemClicked, this,
+    connect(dxDBTreeView1, &DataTree::chosen, this,
             [this](QTreeWidgetItem* node) { dxDBTreeView1Click(node); });
 }
 

@@ -300,41 +300,100 @@ TEST(KvbankRenderCollection, PrintsTheCollectionPageOfASection) {
     QTemporaryDir dir;
     const QString bank = dir.filePath(QStringLiteral("demo.db3"));
     ASSERT_EQ(kvbank({QStringLiteral("create"), bank}).exitCode, 0);
-    qint64 section = 0, mixed = 0;
-    QString expected;
+    // A single-choice section and a mixed past paper, each with three favourites.
+    const struct {
+        int kind;
+        const char* table;
+    } sections[] = {{1, "ICOM_RADIO_LEVEL_TABLE"}, {4, "ICOM_EXERCISE_LEVEL_TABLE"}};
+    QList<std::pair<qint64, QString>> expected;
+    qint64 written = 0;
     {
         kv::Database db;
         db.open(bank, QByteArray(kBankKey));
-        section =
-            db.scalar(QStringLiteral(
-                          "select min(TREE_ID) from ICOM_QUESTION_TREE_TABLE where level_type=1"))
+        const auto firstOf = [&](int kind) {
+            return db
+                .scalar(QStringLiteral(
+                            "select min(TREE_ID) from ICOM_QUESTION_TREE_TABLE where level_type=?"),
+                        {kind})
                 .toLongLong();
-        mixed =
-            db.scalar(QStringLiteral(
-                          "select min(TREE_ID) from ICOM_QUESTION_TREE_TABLE where level_type=4"))
-                .toLongLong();
-        db.exec(QStringLiteral(
-                    "insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE) "
-                    "select LEVEL_ID,1,TREE_ID,1 from ICOM_RADIO_LEVEL_TABLE where TREE_ID=%1 "
-                    "and LEVEL_CODE<=3")
-                    .arg(section));
-        expected = *Single_Multi_Problem_Common(db, 1, section, 1);
+        };
+        for (const auto& s : sections) {
+            const qint64 tree = firstOf(s.kind);
+            db.exec(QStringLiteral(
+                        "insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE) "
+                        "select LEVEL_ID,%1,TREE_ID,1 from %2 where TREE_ID=%3 and LEVEL_CODE<=3")
+                        .arg(s.kind)
+                        .arg(QLatin1String(s.table))
+                        .arg(tree));
+            expected.append({tree, *CollectionPageBody(db, s.kind, tree, 1)});
+        }
+        written = firstOf(6);
     }
-    ASSERT_TRUE(expected.contains(QStringLiteral("取消收藏")));
-
-    const auto r = kvbank(
-        {QStringLiteral("render-collection"), bank, QStringLiteral("1"), QString::number(section)});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, expected + QLatin1Char('\n'));
+    for (const auto& [tree, page] : expected) {
+        ASSERT_TRUE(page.contains(QStringLiteral("取消收藏"))) << tree;
+        const auto r = kvbank({QStringLiteral("render-collection"), bank, QStringLiteral("1"),
+                               QString::number(tree)});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, page + QLatin1Char('\n'));
+    }
 
     const auto none = kvbank(
-        {QStringLiteral("render-collection"), bank, QStringLiteral("1"), QString::number(mixed)});
+        {QStringLiteral("render-collection"), bank, QStringLiteral("1"), QString::number(written)});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_TRUE(none.err.contains(QStringLiteral("no collection page"))) << none.err.toStdString();
     EXPECT_EQ(kvbank({QStringLiteral("render-collection"), bank, QStringLiteral("1"),
                       QStringLiteral("99999")})
                   .exitCode,
               1);
+}
+
+// The rows of a statement's one column.
+QStringList column(kv::Database& db, const QString& sql) {
+    kv::Query q = db.prepare(sql);
+    QStringList values;
+    while (q.next())
+        values << q.value(0).toString();
+    return values;
+}
+
+TEST(KvbankSearch, StoresTheHitsAsSearchResultsAndRefusesAShortText) {
+    QTemporaryDir dir;
+    const QString bank = dir.filePath(QStringLiteral("demo.db3"));
+    ASSERT_EQ(kvbank({QStringLiteral("create"), bank}).exitCode, 0);
+    const auto r = kvbank({QStringLiteral("search"), bank, QStringLiteral("地高辛"),
+                           QStringLiteral("--scopes"), QStringLiteral("1")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    QStringList expected, stored;
+    QString section;
+    {
+        kv::Database db;
+        db.open(bank, QByteArray(kBankKey));
+        // Each single-choice question naming the drug in its stem or an option, once.
+        expected = column(
+            db, QStringLiteral("select distinct a.LEVEL_ID||' 1 '||a.TREE_ID||' 4' from "
+                               "ICOM_RADIO_LEVEL_TABLE a join ICOM_RADIO_QUESTION_TABLE b on "
+                               "a.LEVEL_ID=b.LEVEL_ID where instr(a.LEVEL_VALUE,'地高辛')>0 or "
+                               "instr(b.QUESTION_VALUE,'地高辛')>0 order by a.LEVEL_ID"));
+        stored = column(db, QStringLiteral("select LEVEL_ID||' '||LEVEL_TYPE||' '||TREE_ID||' '||"
+                                           "FUNCTION_TYPE from tbl_collect order by LEVEL_ID"));
+        section = db.scalar(QStringLiteral("select min(TREE_ID) from tbl_collect")).toString();
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(r.out, QStringLiteral("kvbank: stored %1 search results\n").arg(expected.size()));
+    const auto page =
+        kvbank({QStringLiteral("render-collection"), bank, QStringLiteral("4"), section});
+    EXPECT_EQ(page.exitCode, 0) << page.err.toStdString();
+    EXPECT_TRUE(page.out.contains(QStringLiteral("地高辛")));
+
+    const auto tooShort = kvbank({QStringLiteral("search"), bank, QStringLiteral(" 地高 ")});
+    EXPECT_EQ(tooShort.exitCode, 1);
+    EXPECT_EQ(tooShort.err,
+              QStringLiteral("kvbank: 您输入的查询条件不符合,请重新输入，必须大于2个字！\n"));
+    kv::Database db;
+    db.open(bank, QByteArray(kBankKey));
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tbl_collect")).toInt(), 0);
 }
 
 }  // namespace

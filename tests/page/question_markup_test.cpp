@@ -236,6 +236,22 @@ TEST_F(Markup, CollectionBuildersWriteThePageFormatExactly) {
              bar("502", kRemove, kNewNote) + englishBlock("502", "B", QStringLiteral("解析")) +
              englishItem("503", "2", QStringLiteral("Item two"), 3) + bar("503", kAdd, kNewNote) +
              englishBlock("503", "A", QStringLiteral("null ok"))},
+        {"mixed paper: each row by its own kind; a group lists every member, a member alone is "
+         "its own material, a row without group or of another kind adds nothing",
+         MixedPaper_common, 4, 15, 1,
+         head("600", "1", QStringLiteral("单甲")) + radio("600", "61", "A", "o1") +
+             radio("600", "62", "B", "o2") + bar("600", kRemove, kNewNote) +
+             blockWithout("600", "A") + kEnd + head("601", "2", QStringLiteral("多甲")) +
+             checkbox("601", "63", "A", "p1") + checkbox("601", "64", "B", "p2") +
+             bar("601", kRemove, kNewNote) + blockWithout("601", "AB") + kEnd +
+             stemBox(QStringLiteral("材料甲")) + line("611", "5", QStringLiteral("成员一")) +
+             radio("611", "65", "A", "q1") + bar("611", kRemove, kNewNote) +
+             block("611", "A", QStringLiteral("解一")) + kEnd +
+             line("612", "6", QStringLiteral("成员二")) + radio("612", "66", "A", "q2") +
+             bar("612", kAdd, kNewNote) + kEnd + stemBox(QStringLiteral("材料乙")) +
+             line("621", "7", QStringLiteral("成员三")) + checkbox("621", "67", "A", "r1") +
+             checkbox("621", "68", "B", "r2") + bar("621", kAdd, kNewNote) +
+             block("621", "AB", QStringLiteral("解三")) + kEnd + stemBox(QStringLiteral("成员一"))},
         {"a section without collected questions", Single_Multi_Problem_Common, 1, 10, 3, QString()},
     };
     for (const auto& c : cases) {
@@ -251,6 +267,7 @@ TEST_F(Markup, BuildersOfAnotherKindLoadNothing) {
     for (Builder b : {Builder(Single_Multi_Problem_Common), Builder(CaseAnalyse_common),
                       Builder(CaseAnalyse_read), Builder(B_Radio), Builder(English_new)})
         EXPECT_FALSE(b(db_, 4, 10, 1, &view).has_value());
+    EXPECT_FALSE(MixedPaper_common(db_, 1, 10, 1, &view).has_value());
     EXPECT_TRUE(view.documents.isEmpty());
 
     ASSERT_TRUE(Single_Multi_Problem_Common(db_, 1, 10, 3, &view).has_value());

@@ -5,11 +5,13 @@
 
 namespace {
 
-// Sections 10 (single), 11 (multiple), 12 (case), 13 (matching), 14 (English) under one chapter.
+// Sections 10 (single), 11 (multiple), 12 (case), 13 (matching), 14 (English) and 15 (mixed past
+// paper) under one chapter.
 // The single and multiple tables both have a question 1, as level tables number independently.
 const char* const kFixture = R"SQL(
 insert into ICOM_QUESTION_TREE_TABLE values (1,-1,'药学',0,10,1),(2,1,'第一章',0,10,1),
-  (10,2,'单选',1,10,1),(11,2,'多选',2,20,1),(12,2,'病例',3,30,1),(13,2,'配伍',8,40,1),(14,2,'英语',9,50,1);
+  (10,2,'单选',1,10,1),(11,2,'多选',2,20,1),(12,2,'病例',3,30,1),(13,2,'配伍',8,40,1),(14,2,'英语',9,50,1),
+  (15,2,'历年',4,60,1);
 insert into ICOM_RADIO_LEVEL_TABLE (LEVEL_ID,TREE_ID,LEVEL_VALUE,LEVEL_CODE,EXPLAIN_VALUE,config_id) values
   (1,10,'甲问',1,'因为甲',1),(2,10,'乙问',2,'略',1),(3,10,'丙问',3,'见null',1),(4,10,'丁问',4,'',1);
 insert into ICOM_RADIO_QUESTION_TABLE values (1,1,'A','a1',0),(2,1,'B','b1',0),(3,1,'C','c1',1),
@@ -28,6 +30,15 @@ insert into ICOM_B_RADIO_LEVEL_TABLE (LEVEL_ID,TREE_ID,LEVEL_VALUE,LEVEL_CODE,EX
 insert into ICOM_GB_RADIO_LEVEL_TABLE (LEVEL_ID,TREE_ID,LEVEL_VALUE,LEVEL_CODE,EXPLAIN_VALUE,config_id,UPPER_LEVEL_ID,Answer_Count,ANSWER) values
   (500,14,'<p>Passage</p>',1,null,6,-1,null,null),(501,14,'Question one',1,null,6,500,null,null),
   (502,14,'Item one',1,'解析',6,501,4,' B '),(503,14,'Item two',2,'null ok',6,501,3,'A');
+insert into ICOM_EXERCISE_LEVEL_TABLE (LEVEL_ID,TREE_ID,LEVEL_VALUE,LEVEL_CODE,EXPLAIN_VALUE,config_id,UPPER_LEVEL_ID,level_type) values
+  (600,15,'单甲',1,'略',7,-1,1),(601,15,'多甲',2,'有null',7,-1,2),(610,15,'材料甲',3,null,7,-1,3),
+  (620,15,'材料乙',4,null,7,-1,7),(611,15,'成员一',5,'解一',7,610,3),(612,15,'成员二',6,'解二',7,610,3),
+  (621,15,'成员三',7,'解三',7,620,7),(630,15,'无组',8,null,7,null,3),(640,15,'配伍',9,null,7,-1,8);
+insert into ICOM_EXERCISE_QUESTION_TABLE values (61,600,'A','o1',1),(62,600,'B','o2',0),
+  (63,601,'A','p1',1),(64,601,'B','p2',1),(65,611,'A','q1',1),(66,612,'A','q2',0),
+  (67,621,'A','r1',1),(68,621,'B','r2',1);
+insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE) values
+  (600,4,15,1),(601,4,15,1),(610,4,15,1),(620,4,15,1),(611,4,15,1),(630,4,15,1),(640,4,15,1);
 insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE) values
   (1,1,10,1),(2,1,10,1),(3,1,10,1),(4,2,10,1),(1,1,10,2),(1,2,11,1),
   (101,3,12,1),(201,3,12,1),(202,3,12,1),(301,8,13,1),(401,8,13,1),(502,9,14,1),

@@ -6,6 +6,7 @@
 #include "dm_sqlite.h"
 #include "practice_builders.h"
 #include "question_markup.h"
+#include "question_search.h"
 #include "synth.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,10 @@ const char kUsage[] =
     "                                               in collection KIND (1 favourites, 2 notes,\n"
     "                                               3 wrong answers, 4 search results)\n"
     "  kvbank render-practice FILE TREE_ID          print the practice page body of a section\n"
+    "  kvbank search FILE TEXT [--scopes 1,2,3]     replace the search results (collection 4)\n"
+    "                                               by the questions containing TEXT: 1 single\n"
+    "                                               choice, 2 shared answers, 3 cases (default\n"
+    "                                               all)\n"
     "--force replaces an existing OUT; one holding personal data (favourites, notes, exam\n"
     "records) is first copied to OUT.kept-<yyyyMMdd-HHmmss>.\n";
 
@@ -38,7 +43,7 @@ struct Args {
 // Options that take a value; the others are flags.
 bool takesValue(const QString& name) {
     return name == QLatin1String("--source") || name == QLatin1String("--questions") ||
-           name == QLatin1String("--seed");
+           name == QLatin1String("--seed") || name == QLatin1String("--scopes");
 }
 
 bool parse(const QStringList& argv, Args& args, QTextStream& err) {
@@ -156,6 +161,34 @@ int render(const QString& file, const QString& tree, const QString& collection, 
     return 0;
 }
 
+// Runs the search window's search on a bank as the search-results collection, ticking the boxes
+// of the listed scopes.
+int search(const QString& file, const QString& text, const QString& scopes, QTextStream& out,
+           QTextStream& err) {
+    SearchBoxes boxes;
+    for (const QString& scope : scopes.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (scope == QLatin1String("1")) {
+            boxes.RadioProblem = true;
+        } else if (scope == QLatin1String("2")) {
+            boxes.CommonAnswerProblem = true;
+        } else if (scope == QLatin1String("3")) {
+            boxes.CommonProblem = boxes.ReadProblem = true;
+        } else {
+            err << "kvbank: --scopes lists 1, 2 and 3, separated by commas\n";
+            return 2;
+        }
+    }
+    kv::Database db;
+    db.open(file, QByteArray(kBankKey));
+    const SearchOutcome outcome = SearchQuestions(db, 4, text, boxes);
+    if (outcome.kind != SearchOutcome::Message::None) {
+        err << "kvbank: " << outcome.text << "\n";
+        return 1;
+    }
+    out << "kvbank: stored " << outcome.stored << " search results\n";
+    return 0;
+}
+
 int run(const QStringList& argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -200,6 +233,10 @@ int run(const QStringList& argv) {
             return render(args.positional[0], args.positional[2], args.positional[1], out, err);
         if (command == QLatin1String("render-practice") && args.positional.size() == 2)
             return render(args.positional[0], args.positional[1], {}, out, err);
+        if (command == QLatin1String("search") && args.positional.size() == 2)
+            return search(args.positional[0], args.positional[1],
+                          args.options.value(QStringLiteral("--scopes"), QStringLiteral("1,2,3")),
+                          out, err);
     } catch (const SourceError& e) {
         err << "kvbank: " << QString::fromUtf8(e.what()) << "\n";
         return 1;

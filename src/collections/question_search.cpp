@@ -1,0 +1,147 @@
+#include "question_search.h"
+
+#include "collect_tree.h"
+#include "database.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+
+namespace {
+
+using kv::Database;
+using kv::Query;
+using Message = SearchOutcome::Message;
+
+constexpr qsizetype kShortestText = 3;
+
+// One search scope: the boxes that select it and its statement.
+struct Scope {
+    int number;  // stored as the hits' LEVEL_TYPE
+    std::array<bool SearchBoxes::*, 2> boxes;
+    // The rows carry upper_level_id: a hit inside a group is stored as its group.
+    bool storesGroups;
+    // The statement's text on either side of each place of the search text; unused ones null.
+    std::array<const char*, 3> pieces;
+};
+
+constexpr Scope kScopes[] = {
+    {1,
+     {&SearchBoxes::RadioProblem, nullptr},
+     false,
+     {"select distinct(a.level_id),a.tree_id from ICOM_RADIO_LEVEL_TABLE "
+      "a,ICOM_RADIO_QUESTION_TABLE b where a.LEVEL_ID= b.LEVEL_ID and ((a.LEVEL_VALUE like '%",
+      "%') or (b.QUESTION_VALUE like '%", "%'))"}},
+    {2,
+     {&SearchBoxes::CommonAnswerProblem, nullptr},
+     false,
+     {"select distinct(a.level_id),a.tree_id from ICOM_B_RADIO_LEVEL_TABLE a where a.LEVEL_VALUE "
+      "like '%",
+      "%'", nullptr}},
+    {3,
+     {&SearchBoxes::CommonProblem, &SearchBoxes::ReadProblem},
+     true,
+     {"select distinct(a.level_id),a.tree_id,a.upper_level_id from ICOM_ALL_LEVEL_TABLE "
+      "a,ICOM_ALL_QUESTION_TABLE b where a.LEVEL_ID= b.LEVEL_ID and ((a.LEVEL_VALUE like '%",
+      "%') or (b.QUESTION_VALUE like '%", "%'))"}},
+};
+
+bool ticked(const Scope& scope, const SearchBoxes& boxes) {
+    return std::any_of(scope.boxes.begin(), scope.boxes.end(),
+                       [&](bool SearchBoxes::*box) { return box && boxes.*box; });
+}
+
+// The text goes into the pattern literals as parameter 1, so "%" and "_" in it stay wildcards.
+QString statement(const Scope& scope) {
+    QStringList pieces;
+    for (const char* piece : scope.pieces)
+        if (piece)
+            pieces << QLatin1String(piece);
+    return pieces.join(QLatin1String("' || ?1 || '"));
+}
+
+// Without leading and trailing blanks and control characters.
+QString trimmed(const QString& text) {
+    qsizetype first = 0, end = text.size();
+    while (first < end && text[first].unicode() <= 0x20)
+        ++first;
+    while (end > first && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(first, end - first);
+}
+
+void refuse(SearchOutcome& outcome) {
+    outcome.kind = Message::Info;
+    outcome.text = QStringLiteral("您输入的查询条件不符合,请不要输入特殊字符！");
+}
+
+void storeHits(Database& db, int functionType, const Scope& scope, const QString& text,
+               Query& insert, SearchOutcome& outcome) {
+    Query hits = db.prepare(statement(scope));
+    hits.bind(1, text);
+    while (hits.next()) {
+        const QVariant tree = hits.value(QStringLiteral("tree_id"));
+        QVariant id = hits.value(QStringLiteral("level_id"));
+        if (scope.storesGroups && hits.text("upper_level_id") != QLatin1String("-1"))
+            id = hits.value(QStringLiteral("upper_level_id"));
+        insert.bindAll({id, scope.number, tree, functionType}).exec();
+        ++outcome.stored;
+        AddToCollectTree(db, functionType, tree.toLongLong());
+    }
+}
+
+// Everything after the box check; a database error leaves by exception, with what was done kept
+// for the caller to commit.
+void search(Database& db, int functionType, const QString& text, const SearchBoxes& boxes,
+            SearchOutcome& outcome) {
+    db.exec(QStringLiteral("delete from  COLLECT_TREE where  FUNCTION_TYPE=%1").arg(functionType));
+    db.exec(QStringLiteral("delete from  tbl_collect where  FUNCTION_TYPE=%1").arg(functionType));
+    const QString t = trimmed(text);
+    if (t.toUcs4().size() < kShortestText) {
+        outcome.kind = Message::Info;
+        outcome.text = QStringLiteral("您输入的查询条件不符合,请重新输入，必须大于2个字！");
+        return;
+    }
+    // Spliced into the pattern literal, a quote would end it early and fail the first scope's
+    // statement; refusing it here gives the same result without depending on the SQL text.
+    if (t.contains(u'\'')) {
+        refuse(outcome);
+        return;
+    }
+    Query insert = db.prepare(QStringLiteral(
+        "insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE) values (?,?,?,?)"));
+    for (const Scope& scope : kScopes)
+        if (ticked(scope, boxes))
+            storeHits(db, functionType, scope, t, insert, outcome);
+}
+
+}  // namespace
+
+SearchOutcome SearchQuestions(Database& db, int functionType, const QString& text,
+                              const SearchBoxes& boxes) {
+    SearchOutcome outcome;
+    if (std::none_of(std::begin(kScopes), std::end(kScopes),
+                     [&](const Scope& scope) { return ticked(scope, boxes); })) {
+        outcome.kind = Message::Plain;
+        outcome.text = QStringLiteral("请选择查询范围！");
+        return outcome;
+    }
+    try {
+        // One commit for the whole search however many hits it stores. It commits after a caught
+        // error too: the deletions and the hits before the error stay, as the search promises.
+        kv::Transaction transaction(db);
+        try {
+            search(db, functionType, text, boxes, outcome);
+        } catch (const std::exception&) {
+            refuse(outcome);
+        }
+        transaction.commit();
+    } catch (const std::exception&) {
+        // The transaction itself failed and was rolled back: nothing of this search is stored.
+        outcome.stored = 0;
+        refuse(outcome);
+    }
+    return outcome;
+}
