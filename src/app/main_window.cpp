@@ -21,7 +21,6 @@
 #include "window_chrome.h"
 
 #include <QCloseEvent>
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -29,7 +28,9 @@
 #include <QScreen>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
 #include <algorithm>
+#include <exception>
 
 QString sExePath;
 QString sChkURL;
@@ -380,7 +381,7 @@ void TFrm_Main::dxDBTreeView3Click(QTreeWidgetItem* node) {
     try {
         if (CollectionPageBody(Dm_Sqlite->db(), kind, treeId, main_function_type.toInt(), wb2))
             pageSection_ = {kind, treeId};
-    } catch (const kv::DbError&) {
+    } catch (const std::exception&) {
         PlainMessage(QStringLiteral("无收藏！"));
     }
 }

@@ -35,7 +35,9 @@ public:
     TFrm_Main();
 
     QString main_function_type;
-    QString Error_Problem_Id;
+    // The action links of wb2's pages; they keep the question whose notes or feedback window
+    // was opened last (Error_Problem_Id).
+    PageActions& pageActions() { return *wb2Actions_; }
 
     QList<QWidget*> panels() const;  // the four working panels
     void hideAllPanel();
