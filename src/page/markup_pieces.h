@@ -14,6 +14,15 @@ struct StatLink {
     QString id;
 };
 
+// An item of the exam paper. Its number on the paper keys its elements; its answer controls quote
+// their handler and report to the exam window through "http://scbt_" + number; beside its
+// judgment it holds the candidate's answer ("useranswer_", "none" at first). Questions under a
+// stem are numbered by their position there and space their options wider.
+struct ExamItem {
+    QString lsid;
+    bool underStem = false;
+};
+
 // The box around a question or group; practice boxes carry the navigator's anchor point_ + number.
 QString BoxOpen(const QString& anchorCode = {});
 inline const QString kBoxEnd = QStringLiteral("</div>");
@@ -27,6 +36,8 @@ enum class SpanStyle {
 };
 // The question's number and text, and its hidden judgment "error".
 QString QuestionSpan(SpanStyle style, const QString& id, const QString& code, const QString& text);
+// The exam's: "第N题" for a question on its own, "N、" under a stem; both holders start at "none".
+QString QuestionSpan(const ExamItem& item, const QString& code, const QString& text);
 
 enum class Choice { Radio, Checkbox };
 // Answer controls judge the answer in the page; given a stat link they also report it to the
@@ -35,6 +46,9 @@ enum class Choice { Radio, Checkbox };
 QString OptionLine(Choice choice, const QString& id, const QString& qid, const QString& letter,
                    const QString& text, const std::optional<StatLink>& stat = std::nullopt,
                    bool wideGap = false, bool inert = false);
+// The exam's option line; `ticked` when the option is in the candidate's recorded answer.
+QString OptionLine(const ExamItem& item, Choice choice, const QString& qid, const QString& letter,
+                   const QString& text, bool ticked);
 
 // The hidden answer block with the right letters and, by the explanation rule, the explanation.
 enum class AnswerForm {
@@ -43,9 +57,13 @@ enum class AnswerForm {
     Matching,        // matching questions: no background
     MixedMatching,   // matching questions of the mixed paper: always explained
     English,         // English items: always explained, no table ends
+    ExamChoice,      // exam choice questions: the explanation follows the letters, unruled
+    ExamMatching,    // exam matching questions: no background, no explanation
 };
+// `shown`: the block is visible from the start, as on exam pages after hand-in (where the choice
+// form then leaves out the explanation).
 QString AnswerBlock(AnswerForm form, const QString& id, const QString& letters,
-                    const QString& explanation);
+                    const QString& explanation, bool shown = false);
 // Written-answer questions: the model answer only.
 QString SubjectiveAnswerBlock(const QString& id, const QString& explanation);
 // Case questions without options: their explanation as a translation.
@@ -57,6 +75,9 @@ QString LetterEntries(qint64 count);
 QString MatchingQuestion(const QString& id, const QString& code, const QString& text,
                          const QString& letters, const std::optional<StatLink>& stat = std::nullopt,
                          bool inert = false);
+// The exam's matching question; its judgment starts at "error".
+QString MatchingQuestion(const ExamItem& item, const QString& code, const QString& text,
+                         const QString& letters);
 // An English answer item numbered `n`; collection pages mark its box "nowrap".
 QString EnglishItem(const QString& id, const QString& n, const QString& text,
                     const QString& letters, const std::optional<StatLink>& stat = std::nullopt,

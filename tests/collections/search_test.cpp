@@ -3,6 +3,8 @@
 #include "database.h"
 #include "program_folder.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,27 +42,12 @@ create trigger refuse_204 before insert on tbl_collect when new.LEVEL_ID=204
   begin select raise(abort,'disk full'); end;
 )SQL";
 
-// The rows of a table's columns in the order they were stored, as "a b | c d".
-std::string rows(kv::Database& db, const char* columns, const char* table, const char* where) {
-    kv::Query q =
-        db.prepare(QStringLiteral("select %1 from %2 where %3 order by rowid")
-                       .arg(QLatin1String(columns), QLatin1String(table), QLatin1String(where)));
-    QStringList out;
-    while (q.next()) {
-        QStringList fields;
-        for (int i = 0; i < q.columnCount(); ++i)
-            fields << q.value(i).toString();
-        out << fields.join(u' ');
-    }
-    return out.join(QStringLiteral(" | ")).toStdString();
-}
-
 std::string collected(kv::Database& db, const char* where) {
-    return rows(db, "LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE", "tbl_collect", where);
+    return StoredRows(db, "LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE", "tbl_collect", where);
 }
 
 std::string treeNodes(kv::Database& db, const char* where) {
-    return rows(db, "TREE_ID,FUNCTION_TYPE", "COLLECT_TREE", where);
+    return StoredRows(db, "TREE_ID,FUNCTION_TYPE", "COLLECT_TREE", where);
 }
 
 constexpr SearchBoxes kNone{};

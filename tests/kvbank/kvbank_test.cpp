@@ -347,15 +347,6 @@ TEST(KvbankRenderCollection, PrintsTheCollectionPageOfASection) {
               1);
 }
 
-// The rows of a statement's one column.
-QStringList column(kv::Database& db, const QString& sql) {
-    kv::Query q = db.prepare(sql);
-    QStringList values;
-    while (q.next())
-        values << q.value(0).toString();
-    return values;
-}
-
 TEST(KvbankSearch, StoresTheHitsAsSearchResultsAndRefusesAShortText) {
     QTemporaryDir dir;
     const QString bank = dir.filePath(QStringLiteral("demo.db3"));
@@ -370,12 +361,12 @@ TEST(KvbankSearch, StoresTheHitsAsSearchResultsAndRefusesAShortText) {
         kv::Database db;
         db.open(bank, QByteArray(kBankKey));
         // Each single-choice question naming the drug in its stem or an option, once.
-        expected = column(
+        expected = Column(
             db, QStringLiteral("select distinct a.LEVEL_ID||' 1 '||a.TREE_ID||' 4' from "
                                "ICOM_RADIO_LEVEL_TABLE a join ICOM_RADIO_QUESTION_TABLE b on "
                                "a.LEVEL_ID=b.LEVEL_ID where instr(a.LEVEL_VALUE,'地高辛')>0 or "
                                "instr(b.QUESTION_VALUE,'地高辛')>0 order by a.LEVEL_ID"));
-        stored = column(db, QStringLiteral("select LEVEL_ID||' '||LEVEL_TYPE||' '||TREE_ID||' '||"
+        stored = Column(db, QStringLiteral("select LEVEL_ID||' '||LEVEL_TYPE||' '||TREE_ID||' '||"
                                            "FUNCTION_TYPE from tbl_collect order by LEVEL_ID"));
         section = db.scalar(QStringLiteral("select min(TREE_ID) from tbl_collect")).toString();
     }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <string>
+
 // Runs a program to its end with `input` on its standard input.
 struct ProcessResult {
     int exitCode = -1;
@@ -15,6 +17,15 @@ struct ProcessResult {
 };
 ProcessResult RunProgram(const QString& program, const QStringList& args,
                          const QByteArray& input = {});
+
+namespace kv {
+class Database;
+}
+// The first field of every row of a statement.
+QStringList Column(kv::Database& db, const QString& sql);
+// The rows of a table's columns in the order they were stored, as "a b | c d".
+std::string StoredRows(kv::Database& db, const char* columns, const char* table,
+                       const char* where = "1");
 
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);

@@ -4,6 +4,7 @@
 #include "bank_check.h"
 #include "database.h"
 #include "dm_sqlite.h"
+#include "exam_commands.h"
 #include "practice_builders.h"
 #include "question_markup.h"
 #include "question_search.h"
@@ -32,6 +33,12 @@ const char kUsage[] =
     "                                               by the questions containing TEXT: 1 single\n"
     "                                               choice, 2 shared answers, 3 cases (default\n"
     "                                               all)\n"
+    "  kvbank paper FILE                            assemble a new exam paper into the bank and\n"
+    "                                               print its items per exam part\n"
+    "  kvbank render-exam FILE LSID [--handed-in]   print the exam page body of item LSID of the\n"
+    "                                               current paper, before or after hand-in\n"
+    "  kvbank hand-in FILE                          score the current paper as the hand-in does\n"
+    "                                               and print the score table\n"
     "--force replaces an existing OUT; one holding personal data (favourites, notes, exam\n"
     "records) is first copied to OUT.kept-<yyyyMMdd-HHmmss>.\n";
 
@@ -57,7 +64,7 @@ bool parse(const QStringList& argv, Args& args, QTextStream& err) {
                 return false;
             }
             args.options.insert(a, argv[++i]);
-        } else if (a == QLatin1String("--force")) {
+        } else if (a == QLatin1String("--force") || a == QLatin1String("--handed-in")) {
             args.options.insert(a, QString());
         } else {
             err << "kvbank: unknown option " << a << "\n";
@@ -237,6 +244,14 @@ int run(const QStringList& argv) {
             return search(args.positional[0], args.positional[1],
                           args.options.value(QStringLiteral("--scopes"), QStringLiteral("1,2,3")),
                           out, err);
+        if (command == QLatin1String("paper") && args.positional.size() == 1)
+            return PaperCommand(args.positional[0], out, err);
+        if (command == QLatin1String("render-exam") && args.positional.size() == 2)
+            return RenderExamCommand(args.positional[0], args.positional[1],
+                                     args.options.contains(QStringLiteral("--handed-in")), out,
+                                     err);
+        if (command == QLatin1String("hand-in") && args.positional.size() == 1)
+            return HandInCommand(args.positional[0], out, err);
     } catch (const SourceError& e) {
         err << "kvbank: " << QString::fromUtf8(e.what()) << "\n";
         return 1;

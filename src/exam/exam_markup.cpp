@@ -1,0 +1,104 @@
+#include "exam_markup.h"
+
+#include "database.h"
+#include "markup_pieces.h"
+#include "markup_template.h"
+#include "page_document.h"
+
+namespace {
+
+using kv::Database;
+using kv::Query;
+
+// The exam codes of choice questions and what their pages differ in.
+struct ChoiceForm {
+    qint64 code;
+    bool underStem;
+    Choice choice;
+    const char* optionRows;  // completed by the item's LEVEL_ID
+};
+constexpr ChoiceForm kChoiceForms[] = {
+    {1, false, Choice::Radio, "select * from ICOM_Person_Machine_Answer where LEVEL_ID="},
+    {93, true, Choice::Radio, "select * from ICOM_Person_Machine_Answer  where LEVEL_ID="},
+    {97, true, Choice::Checkbox, "select * from ICOM_Person_Machine_Answer  where LEVEL_ID="},
+};
+constexpr qint64 kMatchingCode = 98;
+
+// The stem or case above a question under it, under the question number the paper gives the stem.
+// A stem missing from the paper leaves the paragraph out.
+QString stemParagraph(Database& db, qint64 stemLevelId) {
+    Query stem =
+        db.prepare(QStringLiteral("select * from ICOM_Person_Machine where LEVEL_ID=") +
+                   QString::number(stemLevelId) + QStringLiteral(" order by config_id,LEVEL_CODE"));
+    if (!stem.next())
+        return {};
+    return Filled(u"<p>第{code}题&nbsp;&nbsp;&nbsp;&nbsp;{stem}</p>",
+                  {{u"code", stem.text("LEVEL_CODE")}, {u"stem", stem.text("LEVEL_VALUE")}});
+}
+
+QString choicePage(Database& db, const Query& row, const ChoiceForm& form, bool handedIn) {
+    const ExamItem item{row.text("lsid"), form.underStem};
+    QString out = form.underStem
+                      ? StemBox(QString()) + stemParagraph(db, row.integer("UPPER_LEVEL_ID"))
+                      : BoxOpen();
+    out += QuestionSpan(item, row.text("LEVEL_CODE"), row.text("LEVEL_VALUE"));
+    const QString answer = row.text("user_answer").toUpper();
+    Query options =
+        db.prepare(QLatin1String(form.optionRows) + QString::number(row.integer("LEVEL_ID")) +
+                   QStringLiteral(" order by QUESTION_CODE"));
+    QString right;
+    while (options.next()) {
+        const QString letter = options.text("QUESTION_CODE");
+        // A letter anywhere in the recorded answer ticks its option; a blank letter is no letter.
+        const bool ticked = !letter.isEmpty() && answer.contains(letter.toUpper());
+        out += OptionLine(item, form.choice, options.text("QUESTION_ID"), letter,
+                          options.text("QUESTION_VALUE"), ticked);
+        if (options.integer("IF_RIGHT") == 1)
+            right += letter;
+    }
+    if (!right.isEmpty())
+        out += AnswerBlock(AnswerForm::ExamChoice, item.lsid, right, row.text("EXPLAIN_VALUE"),
+                           handedIn);
+    return out + QStringLiteral("<HR></div>");
+}
+
+// The option list and the number of letters come from the bank's stem; one missing there leaves
+// an empty list and the placeholder alone. The selector always opens on the placeholder.
+QString matchingPage(Database& db, const Query& row, bool handedIn) {
+    Query stem =
+        db.prepare(QStringLiteral("select * from ICOM_B_RADIO_LEVEL_TABLE where level_id = ") +
+                   QString::number(row.integer("Upper_LEVEL_ID")));
+    const bool found = stem.next();
+    const ExamItem item{row.text("lsid"), true};
+    return MatchingStemBox(found ? stem.text("LEVEL_VALUE") : QString()) +
+           MatchingQuestion(item, row.text("LEVEL_CODE"), row.text("LEVEL_VALUE"),
+                            LetterEntries(found ? stem.integer("Answer_Count") : 0)) +
+           AnswerBlock(AnswerForm::ExamMatching, item.lsid, row.text("ANSWER"), QString(),
+                       handedIn) +
+           kBoxEnd;
+}
+
+}  // namespace
+
+std::optional<QString> ExamItemBody(Database& db, const Query& row, bool handedIn) {
+    const qint64 code = row.integer("level_type");
+    if (code == kMatchingCode)
+        return matchingPage(db, row, handedIn);
+    for (const ChoiceForm& form : kChoiceForms)
+        if (form.code == code)
+            return choicePage(db, row, form, handedIn);
+    return std::nullopt;
+}
+
+std::optional<QString> ExamPageBody(Database& db, qint64 lsid, bool handedIn, BrowserView* view) {
+    Query row = db.prepare(
+        QStringLiteral("select * from ICOM_Person_Machine where LEVEL_TYPE<>3 and LEVEL_TYPE<>7 "
+                       "and LEVEL_TYPE<>8 and LSID=") +
+        QString::number(lsid));
+    if (!row.next())
+        return std::nullopt;
+    std::optional<QString> body = ExamItemBody(db, row, handedIn);
+    if (view && body)
+        WBLoadHTML_Answer(view, *body);
+    return body;
+}

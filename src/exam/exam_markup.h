@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class BrowserView;
+namespace kv {
+class Database;
+class Query;
+}  // namespace kv
+
+// The exam window's page: one answerable item of the paper in ICOM_Person_Machine, with answer
+// controls that report to the exam window, the holders it reads back after every answer, the
+// candidate's recorded answer ticked, and the answer block: hidden with the explanation while the
+// candidate answers, visible without it once the paper is handed in.
+
+// The page body of a paper row (its columns as the paper tables hold them), built by the row's
+// exam code: 1 a single-answer question, 93 and 97 questions under shared stems and cases, 98 a
+// question under a matching stem. Nothing for a row of any other code.
+std::optional<QString> ExamItemBody(kv::Database& db, const kv::Query& row, bool handedIn);
+
+// The page body of answerable item `lsid` of the current paper; nothing when there is no such
+// item. Given a view, the body is also loaded into it as the exam page (WBLoadHTML_Answer).
+std::optional<QString> ExamPageBody(kv::Database& db, qint64 lsid, bool handedIn,
+                                    BrowserView* view = nullptr);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+namespace kv {
+class Database;
+}
+
+// One row of the score table TBL_KNOWLEDGE_SCORE: an exam part's counts and points.
+struct KnowledgeScore {
+    qint64 SUBJECT_TYPE_ID = 0;
+    QString SUBJECT_TYPE_TITLE;
+    qint64 PROBLEM_TOTAL = 0;  // answerable items, answered or not
+    qint64 RIGHT_TOTAL = 0;
+    double SCORE_TOTAL = 0;  // points available
+    double SCORE = 0;        // points scored
+    qint64 ACCURACY = 0;     // percentage of items right, shown as "85%"
+};
+
+// The hand-in's counting and booking, over the marks the answering left in the current paper.
+// Refills the score table with one row per exam part of problem_type_config, in its order, up to
+// the first part without items in the paper, and books every wrongly answered item of those parts
+// into the wrong-answer book (collection 3) unless it is there already. Returns the score table
+// as written, for the report.
+// All of it is one transaction: when a statement fails, the score table and the book stay as
+// they were and a kv::DbError says that the hand-in was not recorded and why; the caller then
+// stays in its answering state.
+QVector<KnowledgeScore> HandInPaper(kv::Database& db);
+
+// The score table as the last hand-in left it.
+QVector<KnowledgeScore> KnowledgeScores(kv::Database& db);

@@ -1,0 +1,18 @@
+#include "exam_commands.h"
+
+#include "database.h"
+#include "dm_sqlite.h"
+#include "paper_assembly.h"
+
+// A failure leaves as kv::DbError, which kvbank reports as every command's database fault.
+int PaperCommand(const QString& file, QTextStream& out, QTextStream&) {
+    kv::Database db;
+    db.open(file, QByteArray(kBankKey));
+    for (const PaperPart& part : AssemblePaper(db)) {
+        out << part.title << ": " << part.items << " items";
+        if (part.items > 0)
+            out << ", lsid " << part.firstLsid << "-" << part.lastLsid;
+        out << "\n";
+    }
+    return 0;
+}
