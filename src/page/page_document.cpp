@@ -12,11 +12,16 @@ const QString kShowAnswer = QStringLiteral(
     "\"显示答案\";\t\tdocument.getElementById(msg).style.display='none'; "
     "}}");
 
+// A question without a right option has no answer block: its answers are judged wrong, and still
+// reported, instead of stopping the page's script (an exam part could never be finished).
+const QString kRightAnswer = QStringLiteral(
+    "function rightAnswer(problemId){var e=document.getElementById(\"answer_result_\" + "
+    "problemId);return e ? e.getAttribute(\"value\") : null;}");
+
 // The three answer checks share their judgment; {check} is where each reads the answer and
 // {record} where the exam page stores it.
 const QString kJudge = QStringLiteral(
-    "     right_answer = document.getElementById(\"answer_result_\" + "
-    "problemId).getAttribute(\"value\") "
+    "     right_answer = rightAnswer(problemId) "
     ";     if (client_answer===right_answer && typeof(client_answer) != \"undefined\")        "
     "{document.getElementById(\"result_\" + problemId).setAttribute(\"value\",\"right\");}     "
     "else     "
@@ -42,8 +47,7 @@ const QString kSelectCheckboxHead = QStringLiteral(
 const QString kBRadioSelect = QStringLiteral(
     "function B_radio_select(obj){            var arrayTemp = obj.id.split(\"_\");           var "
     "problemId = arrayTemp[1];          var client_answer = obj.value;                   var "
-    "right_answer = document.getElementById(\"answer_result_\" + "
-    "problemId).getAttribute(\"value\");   "
+    "right_answer = rightAnswer(problemId);   "
     "       if (client_answer === right_answer && typeof(client_answer) != \"undefined\") {        "
     "  "
     "    document.getElementById(\"result_\" + problemId).setAttribute(\"value\", \"right\");      "
@@ -62,9 +66,9 @@ const QString kStyles = QStringLiteral(
 
 QString scripts(PageVariant variant) {
     const QString record = variant == PageVariant::Exam ? kRecord : QString();
-    return kShowAnswer + kSelectAnswerHead + kJudge + record + QStringLiteral("}   ") +
-           kSelectCheckboxHead + kJudge + record + QStringLiteral("}   ") + kBRadioSelect + record +
-           QStringLiteral("}");
+    return kShowAnswer + kRightAnswer + kSelectAnswerHead + kJudge + record +
+           QStringLiteral("}   ") + kSelectCheckboxHead + kJudge + record + QStringLiteral("}   ") +
+           kBRadioSelect + record + QStringLiteral("}");
 }
 
 void load(BrowserView* view, const QString& body, PageVariant variant) {

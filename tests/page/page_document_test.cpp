@@ -7,12 +7,14 @@ namespace {
 // The head's script and styles as the page format fixes them, letter for letter.
 const char16_t* const kShowAnswer =
     uR"(function showAnswer(object,msg){	var name ;	name = object.value;	if (name == "显示答案")	{		object.value = "隐藏答案";		document.getElementById(msg).style.display='';	}	else	{		object.value = "显示答案";		document.getElementById(msg).style.display='none'; }})";
+const char16_t* const kRightAnswer =
+    uR"(function rightAnswer(problemId){var e=document.getElementById("answer_result_" + problemId);return e ? e.getAttribute("value") : null;})";
 const char16_t* const kSelectAnswer =
-    uR"(function selectAnswer(obj){      var arrayTemp= obj.name.split("_");       var problemId = arrayTemp[1];       var client_answer;          var right_answer;	              client_answer = obj.value;                   right_answer = document.getElementById("answer_result_" + problemId).getAttribute("value") ;     if (client_answer===right_answer && typeof(client_answer) != "undefined")        {document.getElementById("result_" + problemId).setAttribute("value","right");}     else        {document.getElementById("result_" + problemId).setAttribute("value","error");}{record}}   )";
+    uR"(function selectAnswer(obj){      var arrayTemp= obj.name.split("_");       var problemId = arrayTemp[1];       var client_answer;          var right_answer;	              client_answer = obj.value;                   right_answer = rightAnswer(problemId) ;     if (client_answer===right_answer && typeof(client_answer) != "undefined")        {document.getElementById("result_" + problemId).setAttribute("value","right");}     else        {document.getElementById("result_" + problemId).setAttribute("value","error");}{record}}   )";
 const char16_t* const kSelectCheckbox =
-    uR"(function selectCheckboxAnswer(obj){      var arrayTemp= obj.name.split("_");       var problemId = arrayTemp[1];       var client_answer;          var right_answer;	         var str=document.getElementsByName("answer_"+problemId);var objarray=str.length;var chestr="";for (i=0;i<objarray;i++){  if(str[i].checked == true)  {   chestr+=str[i].value;  }}var strtemp = chestr.split(""); strtemp.sort();client_answer = strtemp.join("");     right_answer = document.getElementById("answer_result_" + problemId).getAttribute("value") ;     if (client_answer===right_answer && typeof(client_answer) != "undefined")        {document.getElementById("result_" + problemId).setAttribute("value","right");}     else        {document.getElementById("result_" + problemId).setAttribute("value","error");}{record}}   )";
+    uR"(function selectCheckboxAnswer(obj){      var arrayTemp= obj.name.split("_");       var problemId = arrayTemp[1];       var client_answer;          var right_answer;	         var str=document.getElementsByName("answer_"+problemId);var objarray=str.length;var chestr="";for (i=0;i<objarray;i++){  if(str[i].checked == true)  {   chestr+=str[i].value;  }}var strtemp = chestr.split(""); strtemp.sort();client_answer = strtemp.join("");     right_answer = rightAnswer(problemId) ;     if (client_answer===right_answer && typeof(client_answer) != "undefined")        {document.getElementById("result_" + problemId).setAttribute("value","right");}     else        {document.getElementById("result_" + problemId).setAttribute("value","error");}{record}}   )";
 const char16_t* const kBRadio =
-    uR"(function B_radio_select(obj){            var arrayTemp = obj.id.split("_");           var problemId = arrayTemp[1];          var client_answer = obj.value;                   var right_answer = document.getElementById("answer_result_" + problemId).getAttribute("value");          if (client_answer === right_answer && typeof(client_answer) != "undefined") {              document.getElementById("result_" + problemId).setAttribute("value", "right");          } else {              document.getElementById("result_" + problemId).setAttribute("value", "error");          }{record}})";
+    uR"(function B_radio_select(obj){            var arrayTemp = obj.id.split("_");           var problemId = arrayTemp[1];          var client_answer = obj.value;                   var right_answer = rightAnswer(problemId);          if (client_answer === right_answer && typeof(client_answer) != "undefined") {              document.getElementById("result_" + problemId).setAttribute("value", "right");          } else {              document.getElementById("result_" + problemId).setAttribute("value", "error");          }{record}})";
 const char16_t* const kRecord =
     uR"(     document.getElementById("useranswer_" + problemId).setAttribute("value",client_answer);)";
 const char16_t* const kStyles =
@@ -20,7 +22,7 @@ const char16_t* const kStyles =
 
 QString expectedDocument(const QString& folder, const QString& body, bool exam) {
     const QString record = exam ? QString::fromUtf16(kRecord) : QString();
-    QString scripts = QString::fromUtf16(kShowAnswer);
+    QString scripts = QString::fromUtf16(kShowAnswer) + QString::fromUtf16(kRightAnswer);
     for (const char16_t* f : {kSelectAnswer, kSelectCheckbox, kBRadio})
         scripts += QString::fromUtf16(f).replace(QStringLiteral("{record}"), record);
     return QStringLiteral(
