@@ -5,6 +5,8 @@
 #include "data_windows.h"
 #include "dm_sqlite.h"
 #include "exam_date.h"
+#include "exam_window.h"
+#include "login_screens.h"
 #include "messages.h"
 #include "notes_window.h"
 #include "page_document.h"
@@ -159,6 +161,8 @@ QWidget* TFrm_Main::makeToolbar() {
             &TFrm_Main::Img_KaoSTGClick);
     connect(button(QStringLiteral("Img_MySC")), &PictureButton::clicked, this,
             &TFrm_Main::Img_MySCClick);
+    connect(button(QStringLiteral("ImgPeopleMachine")), &PictureButton::clicked, this,
+            &TFrm_Main::ImgPeopleMachineClick);
     connect(button(QStringLiteral("Img_ProblemSearch")), &PictureButton::clicked, this,
             &TFrm_Main::Img_ProblemSearchClick);
     connect(button(QStringLiteral("Img_ErrorProblem")), &PictureButton::clicked, this,
@@ -327,6 +331,17 @@ void TFrm_Main::loadCollectionTree(int functionType) {
         if (const QString message = EmptyCollectionMessage(functionType); !message.isEmpty())
             InfoDlg(message);
     }
+}
+
+void TFrm_Main::ImgPeopleMachineClick() {
+    if (Frm_PeopleMachineMain) {
+        Frm_PeopleMachineMain->setWindowState(Frm_PeopleMachineMain->windowState() &
+                                              ~Qt::WindowMinimized);
+        Frm_PeopleMachineMain->raise();
+        Frm_PeopleMachineMain->activateWindow();
+        return;
+    }
+    OpenExamLogin();
 }
 
 void TFrm_Main::Img_MySCClick() {

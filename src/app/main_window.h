@@ -68,6 +68,9 @@ public:
     void img_study_notesClick();
     void Img_ErrorProblemClick();
     void Img_ProblemSearchClick();
+    // The simulated exam: the login screen; an exam under way comes to the front instead, since a
+    // new paper would replace the one it is answering.
+    void ImgPeopleMachineClick();
     // A section of the open collection: its collected questions as a page in wb2.
     void dxDBTreeView3Click(QTreeWidgetItem* node);
     // A section double-clicked in the practice panel opens in a practice window of its own.

@@ -93,6 +93,16 @@ QVector<KnowledgeScore> HandInPaper(kv::Database& db) {
     return KnowledgeScores(db);
 }
 
+QVector<std::pair<int, int>> ItemMarks(kv::Database& db) {
+    kv::Query q = db.prepare(
+        QStringLiteral("select * from ICOM_Person_Machine where LEVEL_TYPE <>3 and level_type<>7 "
+                       "and LEVEL_TYPE <>8"));
+    QVector<std::pair<int, int>> marks;
+    while (q.next())
+        marks.append({int(q.integer("LSID")), int(q.integer("if_true"))});
+    return marks;
+}
+
 QVector<KnowledgeScore> KnowledgeScores(kv::Database& db) {
     QVector<KnowledgeScore> scores;
     kv::Query q = db.prepare(QStringLiteral("select * from TBL_KNOWLEDGE_SCORE"));

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVector>
 
+#include <utility>
+
 namespace kv {
 class Database;
 }
@@ -27,6 +29,10 @@ struct KnowledgeScore {
 // they were and a kv::DbError says that the hand-in was not recorded and why; the caller then
 // stays in its answering state.
 QVector<KnowledgeScore> HandInPaper(kv::Database& db);
+
+// The mark of every answerable item of the paper (IF_TRUE: 0 not answered, 1 right, 2 wrong), by
+// its lsid.
+QVector<std::pair<int, int>> ItemMarks(kv::Database& db);
 
 // The score table as the last hand-in left it.
 QVector<KnowledgeScore> KnowledgeScores(kv::Database& db);

@@ -54,7 +54,11 @@ TFrmMessageBox::TFrmMessageBox(Kind kind, const QString& text) : ViewCaption(tex
     imgClose->setGeometry(449, 0, 28, 33);
     connect(imgClose, &PictureButton::clicked, this, [this] { done(2); });
 
-    auto* lblText = new QLabel(ViewCaption, this);
+    // Texts break their lines with CR, CR LF or LF; the label knows only LF.
+    QString shown = ViewCaption;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    auto* lblText = new QLabel(shown, this);
     lblText->setObjectName(QStringLiteral("lblText"));
     lblText->setGeometry(97, 33, 375, 204);
     lblText->setWordWrap(true);

@@ -92,6 +92,11 @@ TEST(MessageBox, ShowsItsKindAndWrapsLongTexts) {
     EXPECT_EQ(text->geometry(), QRect(97, 33, 375, 204));
     EXPECT_TRUE(text->wordWrap());
     EXPECT_GT(text->heightForWidth(375), 2 * text->fontMetrics().height());
+
+    // The notices break their lines with CR.
+    TFrmMessageBox notice(TFrmMessageBox::Information, QStringLiteral("一\r二\r\n三\n四"));
+    EXPECT_EQ(notice.findChild<QLabel*>(QStringLiteral("lblText"))->text(),
+              QStringLiteral("一\n二\n三\n四"));
 }
 
 class Failing : public MessagePresenter {

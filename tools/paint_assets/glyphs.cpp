@@ -347,6 +347,37 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& ink, q
                                    {3, 9},
                                    {9, 9}}));
             break;
+        case Glyph::Previous:
+            line(19.5, 12, 4.5, 12);
+            p.drawPolyline(polygon({{10.5, 6}, {4.5, 12}, {10.5, 18}}));
+            break;
+        case Glyph::Next:
+            line(4.5, 12, 19.5, 12);
+            p.drawPolyline(polygon({{13.5, 6}, {19.5, 12}, {13.5, 18}}));
+            break;
+        case Glyph::Calculator:
+            p.drawRoundedRect(QRectF(5, 2.5, 14, 19), 2, 2);
+            p.drawRect(QRectF(8, 5.5, 8, 3.5));
+            for (const qreal y : {12.5, 15.5, 18.5})
+                for (const qreal x : {8.5, 12.0, 15.5})
+                    dot(x, y, 0.9);
+            break;
+        case Glyph::HandIn:
+            p.drawPolygon(polygon({{5, 2.5}, {14.5, 2.5}, {19, 7}, {19, 21.5}, {5, 21.5}}));
+            p.drawPolyline(polygon({{14.5, 2.5}, {14.5, 7}, {19, 7}}));
+            p.drawPolyline(polygon({{8.5, 14}, {11, 16.5}, {15.5, 11}}));
+            break;
+        case Glyph::Again: {
+            // Back along the top, round the right, and home along the bottom.
+            QPainterPath path;
+            path.moveTo(4.5, 8.5);
+            path.lineTo(14, 8.5);
+            path.arcTo(QRectF(8.25, 8.5, 11.5, 11.5), 90, -180);
+            path.lineTo(7, 20);
+            p.drawPath(path);
+            p.drawPolyline(polygon({{8.5, 4.5}, {4.5, 8.5}, {8.5, 12.5}}));
+            break;
+        }
     }
     p.restore();
 }

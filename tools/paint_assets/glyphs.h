@@ -42,6 +42,12 @@ enum class Glyph {
     Capsule,
     Molecule,
     Cross,
+    // The simulated exam's buttons.
+    Previous,
+    Next,
+    Calculator,
+    HandIn,
+    Again,
 };
 
 // Draws glyph into the square box in ink, with lines strokePx pixels wide.

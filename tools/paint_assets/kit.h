@@ -8,7 +8,16 @@
 #include <QPainter>
 #include <QString>
 
+#include <vector>
+
 namespace kv::paint {
+
+// A painted picture and the file name it is saved under.
+struct Picture {
+    QString name;
+    QImage image;
+};
+using Album = std::vector<Picture>;
 
 // Colour from 0xRRGGBB.
 QColor hex(unsigned rgb, int alpha = 255);

@@ -1,11 +1,12 @@
 // paint_assets: paints the program's pictures (splash, window chrome, toolbar, home panel, dialogs,
-// tree nodes, the program icon) into a folder.
+// tree nodes, the program icon, the simulated exam's screens and window) into a folder.
 //
 //   paint_assets OUT_DIR [NAME]...
 //
 // Given names, it fails unless it paints exactly those, so that the build's list of outputs and the
 // painter cannot drift apart.
 
+#include "exam_pictures.h"
 #include "glyphs.h"
 #include "kit.h"
 
@@ -25,12 +26,6 @@
 namespace {
 
 using namespace kv::paint;
-
-struct Picture {
-    QString name;
-    QImage image;
-};
-using Album = std::vector<Picture>;
 
 void paintSplash(Album& album) {
     QImage image = canvas(523, 285);
@@ -532,6 +527,8 @@ int main(int argc, char* argv[]) {
     paintHome(album);
     paintDataWindows(album);
     paintTreeAndIcon(album);
+    paintExamScreens(album);
+    paintExamWindow(album);
 
     QStringList painted;
     for (const Picture& picture : album)
