@@ -73,6 +73,7 @@ constexpr int kOtherOffset = 24;
 constexpr Step kAdvances[] = {{60, 79, 900}, {50, 59, 800}, {40, 49, 240}, {30, 39, 220},
                               {20, 29, 200}, {10, 19, 120}, {0, 9, 40}};
 constexpr int kOtherAdvance = 0;
+constexpr int kHeadingGap = 10;  // between the last row of buttons and the next heading
 
 int lookUp(std::span<const Step> steps, int c, int other) {
     const auto step = std::find_if(steps.begin(), steps.end(),
@@ -132,6 +133,7 @@ NavigatorLayout ExamNavigatorLayout(kv::Database& db) {
     kv::Query config = db.prepare(QStringLiteral("select * from problem_type_config"));
     int y = 80;
     int t = 0;
+    int bottom = 0;  // of the buttons placed so far
     while (config.next()) {
         const qint64 subjectTypeId = config.integer("SUBJECT_TYPE_ID");
         const NavigatorPart& part = navigatorPart(subjectTypeId);
@@ -141,6 +143,9 @@ NavigatorLayout ExamNavigatorLayout(kv::Database& db) {
                     QStringLiteral("select count(*) from ICOM_Person_Machine where level_type =%1 ")
                         .arg(part.itemCode)));
         y += part.lift;
+        // The advance table leaves some counts (19 items: four rows) too little room: a heading
+        // never covers the buttons above it.
+        y = std::max(y, bottom + kHeadingGap + part.headingRise);
         layout.headings.append(
             {config.text("SUBJECT_TYPE_TITLE"), QRect(20, y - part.headingRise, 100, 30)});
         const int w = lookUp(kOffsets, c, kOtherOffset);
@@ -156,6 +161,7 @@ NavigatorLayout ExamNavigatorLayout(kv::Database& db) {
                                .arg(n))
                      .toString(),
                  QRect((k - 1) % 6 * 34 + 14, y + w + r * (c + w), 30, 28)});
+            bottom = std::max(bottom, layout.buttons.last().geometry.bottom());
         }
         y += lookUp(kAdvances, c, kOtherAdvance);
         t += c;

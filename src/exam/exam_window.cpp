@@ -11,13 +11,16 @@
 #include "web_browser_view.h"
 #include "window_chrome.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -47,11 +50,18 @@ QPushButton* pictureButton(QWidget* parent, const char* picture, const char* nam
     b->setObjectName(QLatin1String(name));
     b->setFixedSize(113, 45);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { border: none; border-image: url(%1); }"
-                                    "QPushButton:disabled { border-image: none; background: "
-                                    "#C9D6E2; }")
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; border-image: url(%1); }")
                          .arg(PicturePath(QLatin1String(picture))));
+    // A button that cannot be used keeps its picture, faded.
+    auto* fade = new QGraphicsOpacityEffect(b);
+    fade->setOpacity(1.0);
+    b->setGraphicsEffect(fade);
     return b;
+}
+
+void setUsable(QPushButton* b, bool usable) {
+    b->setEnabled(usable);
+    static_cast<QGraphicsOpacityEffect*>(b->graphicsEffect())->setOpacity(usable ? 1.0 : 0.4);
 }
 
 QLabel* label(QWidget* parent, const QString& text) {
@@ -264,8 +274,8 @@ bool TFrm_PeopleMachineMain::showPage(int n) {
 }
 
 void TFrm_PeopleMachineMain::PageStatus() {
-    btn_Next->setEnabled(NowPageCount < items_);
-    btn_Prev->setEnabled(NowPageCount > 1);
+    setUsable(btn_Next, NowPageCount < items_);
+    setUsable(btn_Prev, NowPageCount > 1);
     if (JiaoJuan_Flag)
         return;  // the results stay on the navigator
     for (const auto& [lsid, mark] : ItemMarks(Dm_Sqlite->db()))
@@ -410,11 +420,14 @@ TFrm_Knowledge::TFrm_Knowledge(QWidget* parent) : QDialog(parent) {
     RzDBGrid1 = new QTableWidget(0, int(titles.size()), this);
     RzDBGrid1->setHorizontalHeaderLabels(titles);
     RzDBGrid1->setColumnHidden(0, true);
+    // The part's title 60 wide (in full as its hint); the counts share the rest.
+    RzDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    RzDBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     RzDBGrid1->setColumnWidth(1, 60);
+    RzDBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RzDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     RzDBGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     RzDBGrid1->verticalHeader()->setVisible(false);
-    RzDBGrid1->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(RzDBGrid1, 1);
 
     auto* bottom = new QWidget(this);
@@ -440,8 +453,11 @@ void TFrm_Knowledge::showEvent(QShowEvent* event) {
                                  QString::number(s.SCORE_TOTAL),
                                  QString::number(s.SCORE),
                                  QString::number(s.ACCURACY) + QLatin1Char('%')};
-        for (int c = 0; c < 7; ++c)
-            RzDBGrid1->setItem(r, c, new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < 7; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setToolTip(cells[c]);
+            RzDBGrid1->setItem(r, c, item);
+        }
     }
     if (const QWidget* over = parentWidget())
         move(over->geometry().center() - rect().center());
@@ -456,5 +472,8 @@ void TFrm_Knowledge::SpeedButton1Click() {
 void OpenExamWindow() {
     auto* window = new TFrm_PeopleMachineMain;
     Frm_PeopleMachineMain = window;
-    window->showMaximized();
+    // The examination room takes the whole screen, also where no window manager sizes it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->setGeometry(screen->geometry());
+    window->showFullScreen();
 }

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kFadeMs = 300;
+constexpr int kTextRoom = 150;  // of the message area, above the buttons
 
 struct KindLook {
     const char* title;
@@ -63,8 +64,16 @@ TFrmMessageBox::TFrmMessageBox(Kind kind, const QString& text) : ViewCaption(tex
     lblText->setGeometry(97, 33, 375, 204);
     lblText->setWordWrap(true);
     lblText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lblText->setStyleSheet(
-        QStringLiteral("color: black; font-family: Tahoma, 'Noto Sans CJK SC'; font-size: 19px;"));
+    lblText->setStyleSheet(QStringLiteral("color: black;"));
+    // 19-pixel type, smaller for a text too long to stand clear of the buttons below it.
+    QFont font(QStringLiteral("Tahoma"));
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK SC")});
+    for (int px = 19; px >= 12; --px) {
+        font.setPixelSize(px);
+        lblText->setFont(font);
+        if (lblText->heightForWidth(lblText->width()) <= kTextRoom)
+            break;
+    }
 
     auto* imgYes = new PictureButton(this, QStringLiteral("msg_ok.png"), true);
     imgYes->setObjectName(QStringLiteral("imgYes"));

@@ -93,6 +93,11 @@ TEST(MessageBox, ShowsItsKindAndWrapsLongTexts) {
     EXPECT_TRUE(text->wordWrap());
     EXPECT_GT(text->heightForWidth(375), 2 * text->fontMetrics().height());
 
+    // A text too long for the 19-pixel type still stands clear of the buttons.
+    EXPECT_EQ(info.findChild<QLabel*>(QStringLiteral("lblText"))->font().pixelSize(), 19);
+    EXPECT_LT(text->font().pixelSize(), 19);
+    EXPECT_LE(text->heightForWidth(375), 150);
+
     // The notices break their lines with CR.
     TFrmMessageBox notice(TFrmMessageBox::Information, QStringLiteral("一\r二\r\n三\n四"));
     EXPECT_EQ(notice.findChild<QLabel*>(QStringLiteral("lblText"))->text(),

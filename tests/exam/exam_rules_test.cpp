@@ -203,6 +203,14 @@ TEST(ExamNavigator, PlacesHeadingsAndSixButtonsToARow) {
          {1, 12, 13, 57, 58, 60},
          "1 1 14,94,30,28 | 12 12 184,120,30,28 | 13 21.1 14,188,30,28 | 57 21.45 82,419,30,28 | "
          "58 31.1 14,604,30,28 | 60 31.3 82,604,30,28"},
+        {"a part of 19 items needs four rows, more than its advance",
+         {20, 5, 19, 3},
+         "单选题 20,62,100,30 | 共用备选答案 20,262,100,30 | 共用题干单选题 20,342,100,30 | "
+         "案例分析题 20,510,100,30",
+         47,
+         {20, 25, 44, 45, 46, 47},
+         "20 20 48,196,30,28 | 25 21.5 150,304,30,28 | 44 26.19 14,473,30,28 | "
+         "45 31.1 14,592,30,28 | 46 31.2 48,592,30,28 | 47 31.3 82,592,30,28"},
     };
     const auto rect = [](const QRect& r) {
         return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -225,6 +233,14 @@ TEST(ExamNavigator, PlacesHeadingsAndSixButtonsToARow) {
                 shown << QStringLiteral("%1 %2 %3").arg(b.lsid).arg(b.caption, rect(b.geometry));
         }
         EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(), c.shown);
+        // No heading covers a button of the parts above it.
+        int t = 0;
+        for (int part = 1; part < layout.headings.size(); ++part) {
+            t += c.sizes[part - 1];
+            for (int i = 0; i < t; ++i)
+                EXPECT_LT(layout.buttons[i].geometry.bottom(), layout.headings[part].geometry.top())
+                    << "part " << part + 1 << " lsid " << i + 1;
+        }
     }
 }
 
