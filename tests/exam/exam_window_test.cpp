@@ -153,6 +153,11 @@ TEST_F(ExamWindow, AnswersAreRecordedAsGivenAndTheHandInScoresThem) {
     tick(firstCase, "C");
     tick(firstCase, "A");
     ASSERT_TRUE(waitFor([&] { return answerOf(firstCase) == QStringLiteral("AC"); }));
+    const int last = pages(97).second;
+    w_->BtnOnclick(last);  // within the part: allowed, answered or not
+    EXPECT_EQ(w_->NowPageCount, last);
+    EXPECT_FALSE(w_->btn_Next->isEnabled());
+    EXPECT_TRUE(w_->btn_Prev->isEnabled());
 
     closeReportWhenShown();
     w_->btn5Click();
@@ -170,14 +175,40 @@ TEST_F(ExamWindow, AnswersAreRecordedAsGivenAndTheHandInScoresThem) {
     EXPECT_EQ(w_->Lbl_right->text(), QStringLiteral("正确"));
 
     // After hand-in a click records nothing.
-    tick(firstCase, "B");
+    tick(last, "B");
     QTimer settle;
     settle.setSingleShot(true);
     settle.start(300);
     waitFor([&] { return !settle.isActive(); });
-    EXPECT_EQ(answerOf(firstCase), QStringLiteral("AC"));
+    EXPECT_EQ(answerOf(last), QString());
+    EXPECT_TRUE(
+        w_->wb1->evaluate(QStringLiteral("document.querySelector('input[value=B]').checked"))
+            .toBool());
     w_->btn5Click();
     EXPECT_EQ(messages_.shown.last(), QStringLiteral("info: 已交卷，不允许重复交卷！"));
+}
+
+// The room may be left at any moment: while its first page loads, or while an answer is read.
+TEST_F(ExamWindow, ClosingAtAnyMomentRecordsNothingMore) {
+    QTimer::singleShot(0, [] { Frm_PeopleMachineMain->close(); });  // inside the first load
+    open();
+    const auto gone = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w_.isNull();
+    };
+    ASSERT_TRUE(waitFor(gone));
+
+    open();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (w_ && w_->wb1->waiting())
+            w_->close();
+    });
+    tick(1, "A");
+    closer.start(0);
+    ASSERT_TRUE(waitFor(gone));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from ICOM_Person_Machine where IF_TRUE<>0")),
+              0);
 }
 
 TEST_F(ExamWindow, TheCountdownHandsInAtZero) {
