@@ -6,6 +6,7 @@
 #include "dm_sqlite.h"
 #include "exam_date.h"
 #include "exam_window.h"
+#include "feedback_window.h"
 #include "login_screens.h"
 #include "messages.h"
 #include "notes_window.h"
@@ -301,7 +302,11 @@ PageHooks TFrm_Main::pageHooks() {
                 Frm_Notes = &notes;
                 notes.exec();
             },
-            {},
+            [](const QuestionContext& question) {
+                // The report names the subject and the section last opened.
+                TFrm_Feedback feedback(question, kemu, first_Row1);
+                feedback.exec();
+            },
             {}};
 }
 

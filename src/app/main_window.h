@@ -75,7 +75,7 @@ public:
     void dxDBTreeView3Click(QTreeWidgetItem* node);
     // A section double-clicked in the practice panel opens in a practice window of its own.
     void openPractice(const SectionRow& section);
-    // What question pages of this program open: the notes window (and the feedback window).
+    // What question pages of this program open: the notes window and the feedback window.
     static PageHooks pageHooks();
     void setCountdown(const QString& text);
 

@@ -7,8 +7,10 @@
 //
 //   [update]    base_url      address under which <subject>/Predate.ini is published
 //   [links]     online_bank, mobile, shop, service_chat   vendor web pages of the home page
-//   [feedback]  connection    ODBC connection string of the feedback server, without user or
-//                             password
+//   [feedback]  connection    the feedback server: a data source name of the machine's ODBC
+//                             set-up, or a whole ODBC connection string without user or
+//                             password; the value is the whole rest of its line, ';' included,
+//                             or what stands between double quotes
 struct ProgramConfig {
     QString updateBaseUrl;
     QString onlineBankUrl;

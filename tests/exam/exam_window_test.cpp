@@ -147,16 +147,25 @@ TEST_F(ExamWindow, AnswersAreRecordedAsGivenAndTheHandInScoresThem) {
     db().exec(
         QStringLiteral("update ICOM_Person_Machine set IF_TRUE=1, USER_ANSWER='A' where "
                        "level_type in (98,93) and lsid<>21"));
-    const int firstCase = pages(97).first;
+    // Cases are drawn at random; some of their questions are written answers without options.
+    const auto caseWith = [&](const char* agg, const char* letter) {
+        return value(
+            QStringLiteral("select %1(lsid) from ICOM_Person_Machine p where level_type=97 "
+                           "and exists (select 1 from ICOM_Person_Machine_Answer a where "
+                           "a.level_id=p.level_id and a.question_code='%2')")
+                .arg(QLatin1String(agg), QLatin1String(letter)));
+    };
+    const int firstCase = caseWith("min", "C");
     w_->BtnOnclick(firstCase);
     ASSERT_EQ(w_->NowPageCount, firstCase);
     tick(firstCase, "C");
     tick(firstCase, "A");
     ASSERT_TRUE(waitFor([&] { return answerOf(firstCase) == QStringLiteral("AC"); }));
-    const int last = pages(97).second;
-    w_->BtnOnclick(last);  // within the part: allowed, answered or not
-    EXPECT_EQ(w_->NowPageCount, last);
+    const int last = caseWith("max", "B");
+    w_->BtnOnclick(pages(97).second);  // within the part: allowed, answered or not
     EXPECT_FALSE(w_->btn_Next->isEnabled());
+    w_->BtnOnclick(last);
+    EXPECT_EQ(w_->NowPageCount, last);
     EXPECT_TRUE(w_->btn_Prev->isEnabled());
 
     closeReportWhenShown();

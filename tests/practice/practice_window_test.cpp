@@ -1,4 +1,5 @@
 #include "practice_window.h"
+#include "feedback_window.h"
 #include "main_window.h"
 #include "notes_window.h"
 #include "program_folder.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -249,6 +251,56 @@ TEST_F(PracticeWindow, ANoteBeingWrittenSurvivesMinimiseAndRestore) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(waitFor([&] { return !notes.WebBrowser1->waiting(); }));
     EXPECT_EQ(notes.Memo1->toPlainText(), QStringLiteral("还没保存的笔记"));
+}
+
+// The feedback button of a page reports that question; a second report on it starts from the
+// first one.
+TEST_F(PracticeWindow, FeedbackOpensOnTheClickedQuestionAndKeepsTheReport) {
+    const SectionRow section = sectionOf(1);
+    QPointer<TFrm_Problem> window = new TFrm_Problem(section, QString(), TFrm_Main::pageHooks());
+    window->show();
+    const Question q = firstQuestion(section.treeId);
+    QStringList sent;
+    const auto report = [&](const std::function<void(TFrm_Feedback&)>& fill) {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* feedback = qobject_cast<TFrm_Feedback*>(QApplication::activeModalWidget());
+            if (!feedback || feedback->Wb_ErrorProblem->busy())
+                return;
+            poll.stop();
+            feedback->connection = QStringLiteral("DSN=test");
+            feedback->sender = [&sent](const QString&, const FeedbackReport& r) {
+                sent << QStringLiteral("%1 %2 %3")
+                            .arg(r.LEVEL_ID)
+                            .arg(r.LEVEL_TYPE)
+                            .arg(r.FEEDBACK_CONTENT);
+                return QString();
+            };
+            fill(*feedback);
+            feedback->SpeedButton1Click();
+        });
+        poll.start(20);
+        const qsizetype before = messages_.shown.size();
+        click(window, QStringLiteral("errorProblem_") + q.id);
+        ASSERT_TRUE(waitFor([&] { return messages_.shown.size() > before && !poll.isActive(); }));
+        EXPECT_EQ(messages_.shown.last(), QStringLiteral("info: 错题反馈成功！"));
+    };
+    report([&](TFrm_Feedback& f) {
+        EXPECT_EQ(f.question.questionId, q.id.toLongLong());
+        EXPECT_EQ(
+            f.Wb_ErrorProblem->attribute(QStringLiteral("result_") + q.id, QStringLiteral("value")),
+            QStringLiteral("error"));
+        f.ck_error_word->setChecked(true);
+        f.Memo1->setPlainText(QStringLiteral("选项C有错别字"));
+    });
+    report([&](TFrm_Feedback& f) {
+        EXPECT_TRUE(f.ck_error_word->isChecked());
+        EXPECT_FALSE(f.ck_old_problem->isChecked());
+        EXPECT_EQ(f.Memo1->toPlainText(), QStringLiteral("选项C有错别字"));
+    });
+    EXPECT_EQ(sent, QStringList(2, QStringLiteral("%1 1 选项C有错别字").arg(q.id)));
+    EXPECT_EQ(count("select count(*) from TBL_ERROR_FEEDBACK"), 1);
+    delete window;
 }
 
 TEST_F(PracticeWindow, TitleButtonsSitWhereTheWindowHasThem) {

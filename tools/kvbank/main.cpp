@@ -5,6 +5,7 @@
 #include "database.h"
 #include "dm_sqlite.h"
 #include "exam_commands.h"
+#include "feedback_markup.h"
 #include "practice_builders.h"
 #include "question_markup.h"
 #include "question_search.h"
@@ -39,6 +40,8 @@ const char kUsage[] =
     "                                               current paper, before or after hand-in\n"
     "  kvbank hand-in FILE                          score the current paper as the hand-in does\n"
     "                                               and print the score table\n"
+    "  kvbank render-feedback FILE KIND ID          print the error report's page body of\n"
+    "                                               question ID of a section of kind KIND\n"
     "--force replaces an existing OUT; one holding personal data (favourites, notes, exam\n"
     "records) is first copied to OUT.kept-<yyyyMMdd-HHmmss>.\n";
 
@@ -168,6 +171,22 @@ int render(const QString& file, const QString& tree, const QString& collection, 
     return 0;
 }
 
+// Prints the page body the feedback window shows for a question of a section of a kind.
+int renderFeedback(const QString& file, const QString& kind, const QString& id, QTextStream& out,
+                   QTextStream& err) {
+    bool okKind = false, okId = false;
+    const int sectionKind = kind.toInt(&okKind);
+    const qint64 questionId = id.toLongLong(&okId);
+    if (!okKind || !okId) {
+        err << "kvbank: KIND and ID are numbers\n";
+        return 2;
+    }
+    kv::Database db;
+    db.open(file, QByteArray(kBankKey));
+    out << FeedbackBody(db, sectionKind, questionId) << "\n";
+    return 0;
+}
+
 // Runs the search window's search on a bank as the search-results collection, ticking the boxes
 // of the listed scopes.
 int search(const QString& file, const QString& text, const QString& scopes, QTextStream& out,
@@ -252,6 +271,9 @@ int run(const QStringList& argv) {
                                      err);
         if (command == QLatin1String("hand-in") && args.positional.size() == 1)
             return HandInCommand(args.positional[0], out, err);
+        if (command == QLatin1String("render-feedback") && args.positional.size() == 3)
+            return renderFeedback(args.positional[0], args.positional[1], args.positional[2], out,
+                                  err);
     } catch (const SourceError& e) {
         err << "kvbank: " << QString::fromUtf8(e.what()) << "\n";
         return 1;

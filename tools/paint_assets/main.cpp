@@ -1,5 +1,6 @@
 // paint_assets: paints the program's pictures (splash, window chrome, toolbar, home panel, dialogs,
-// tree nodes, the program icon, the simulated exam's screens and window) into a folder.
+// tree nodes, the program icon, the simulated exam's screens and window, the error feedback
+// window) into a folder.
 //
 //   paint_assets OUT_DIR [NAME]...
 //
@@ -7,6 +8,7 @@
 // painter cannot drift apart.
 
 #include "exam_pictures.h"
+#include "feedback_picture.h"
 #include "glyphs.h"
 #include "kit.h"
 
@@ -529,6 +531,7 @@ int main(int argc, char* argv[]) {
     paintTreeAndIcon(album);
     paintExamScreens(album);
     paintExamWindow(album);
+    paintFeedbackWindow(album);
 
     QStringList painted;
     for (const Picture& picture : album)

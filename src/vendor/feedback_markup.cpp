@@ -1,0 +1,8 @@
+#include "feedback_markup.h"
+
+#include "question_copy.h"
+
+QString FeedbackBody(kv::Database& db, int sectionKind, qint64 questionId) {
+    return QuestionCopy(db, sectionKind, questionId,
+                        {.matchingLink = true, .mixedMatching = false});
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "feedback_remote.h"
+#include "page_actions.h"
+
+#include <QCheckBox>
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QPlainTextEdit;
+class QPushButton;
+class WebBrowserView;
+
+// A feedback category's box. Its label is part of the window's picture, beside the box; a click
+// on the label ticks the box too.
+class CategoryBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+// The report on a faulty question: the question above, the ten categories and a note below. A
+// report kept earlier on the question from a section of the same kind is shown again. "确定"
+// keeps the report in the bank, sends it to the feedback server on a worker thread, says how that
+// went and closes; "取消" closes without keeping anything. The opener owns the window.
+class TFrm_Feedback : public QDialog {
+    Q_OBJECT
+public:
+    // `subject` and `lastSection` go with the report to the server: the subject's title and the
+    // title of the section last opened (empty if none).
+    TFrm_Feedback(const QuestionContext& context, const QString& subject,
+                  const QString& lastSection);
+
+    const QuestionContext question;
+    const QString kemu;
+    const QString first_Row1;
+
+    WebBrowserView* Wb_ErrorProblem;
+    CategoryBox* ck_image_not_show;
+    CategoryBox* ck_not_in_outline;
+    CategoryBox* ck_not_in_subject;
+    CategoryBox* ck_old_problem;
+    CategoryBox* ck_error_word;
+    CategoryBox* ck_train_not_stem;
+    CategoryBox* ck_train_not_image;
+    CategoryBox* ck_train_not_answer;
+    CategoryBox* ck_train_error_word;
+    CategoryBox* ck_repeat_problem;
+    QPlainTextEdit* Memo1;
+    QPushButton* SpeedButton1;  // "确定"
+    QPushButton* SpeedButton2;  // "取消"
+
+    // The feedback server's ODBC connection, from korvani.ini; empty when none is set, and then
+    // every report fails.
+    QString connection;
+    // Sends a report; runs on a worker thread, returns an empty text on success, otherwise why it
+    // failed. SendFeedback unless a test puts another in.
+    std::function<QString(const QString& connection, const FeedbackReport& report)> sender =
+        SendFeedback;
+
+    // "确定". While the report is being sent the window shows that it waits and takes no second
+    // one; closing it meanwhile drops the outcome, the report staying kept in the bank.
+    void SpeedButton1Click();
+    bool sending() const { return sending_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The boxes in the order of kFeedbackColumns.
+    static const std::array<CategoryBox * TFrm_Feedback::*, 10> kBoxes;
+
+    void FormShow();
+    FeedbackReport report() const;
+    void setBusy(bool busy);
+    // Reports the outcome of a send (empty: success) and closes.
+    void finish(const QString& failure);
+
+    bool loaded_ = false;
+    bool sending_ = false;
+};

@@ -1,0 +1,247 @@
+#include "feedback_remote.h"
+#include "postgres_server.h"
+#include "program_config.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const QString kDatabase = QStringLiteral("feedback");
+const QString kDataSource = QStringLiteral("KorvaniFeedback");
+
+FeedbackReport Report(qint64 id, int kind) {
+    FeedbackReport report;
+    report.xueke = "中药学专业知识（一）";
+    report.first_Row1 = "第一章 中药与方剂";
+    report.flags = {1, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    report.FEEDBACK_CONTENT = "答案与解析不符";
+    report.LEVEL_ID = id;
+    report.LEVEL_TYPE = kind;
+    return report;
+}
+
+// A report as the server's row shows it through psql.
+std::string Row(const FeedbackReport& report) {
+    QStringList fields{report.lei, report.xueke, report.first_Row1};
+    for (const int flag : report.flags)
+        fields << QString::number(flag);
+    fields << report.FEEDBACK_CONTENT << QString::number(report.LEVEL_ID)
+           << QString::number(report.LEVEL_TYPE);
+    return fields.join(u'|').toStdString();
+}
+
+// Accepts connections on 127.0.0.1 and never answers them, like a server that has hung.
+class SilentServer {
+public:
+    SilentServer() : listener_(BindLoopback()) {
+        listen(listener_, 8);
+        acceptor_ = std::thread([this] {
+            for (int peer; (peer = accept(listener_, nullptr, nullptr)) >= 0;)
+                peers_.push_back(peer);
+        });
+    }
+    ~SilentServer() {
+        shutdown(listener_, SHUT_RDWR);  // ends the waiting accept
+        acceptor_.join();
+        for (const int peer : peers_)
+            close(peer);
+        close(listener_);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    quint16 port() const { return PortOf(listener_); }
+
+private:
+    int listener_;
+    std::vector<int> peers_;
+    std::thread acceptor_;
+};
+
+class FeedbackRemote : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        try {
+            server_ = std::make_unique<PostgresServer>();
+        } catch (const std::exception& e) {
+            FAIL() << "PostgreSQL cannot be started here: " << e.what();
+        }
+        server_->psql("postgres", "create database " + kDatabase);
+        server_->psql(kDatabase,
+                      "create table TBL_ERROR_FEEDBACK (lei varchar(20), xueke varchar(100), "
+                      "first_Row1 varchar(200), image_not_show integer, not_in_outline integer, "
+                      "not_in_subject integer, old_problem integer, error_word integer, "
+                      "train_not_stem integer, train_not_image integer, train_not_answer integer, "
+                      "train_error_word integer, repeat_problem integer, FEEDBACK_CONTENT text, "
+                      "LEVEL_ID integer, LEVEL_TYPE integer)");
+        // The machine's ODBC set-up, private to the tests: the system's registration of the
+        // driver, without the communication log in /tmp that it turns on, and data sources that
+        // carry the login.
+        const QString driver = QSettings("/etc/odbcinst.ini", QSettings::IniFormat)
+                                   .value("PostgreSQL Unicode/Driver")
+                                   .toString();
+        ASSERT_FALSE(driver.isEmpty()) << "no PostgreSQL Unicode driver in /etc/odbcinst.ini";
+        WriteFile(server_->folder() + "/odbcinst.ini",
+                  ("[PostgreSQL Unicode]\nDriver = " + driver + "\n").toUtf8());
+        WriteFile(server_->folder() + "/odbc.ini", DataSource(kDataSource));
+        WriteFile(FileDataSource(), DataSource("ODBC"));
+        qputenv("ODBCSYSINI", QFile::encodeName(server_->folder()));
+    }
+    static void TearDownTestSuite() { server_.reset(); }
+
+    // The test server as a data source named by `section` ("ODBC" in a file data source).
+    static QByteArray DataSource(const QString& section) {
+        return QStringLiteral(
+                   "[%1]\nDriver = PostgreSQL Unicode\nServername = 127.0.0.1\nPort = %2\n"
+                   "Database = %3\nUsername = %4\n")
+            .arg(section)
+            .arg(server_->port())
+            .arg(kDatabase, PostgresServer::kUser)
+            .toUtf8();
+    }
+    static QString FileDataSource() { return server_->folder() + "/feedback.dsn"; }
+    static std::string Send(const FeedbackReport& report) {
+        return SendFeedback(server_->connectionString(kDatabase), report).toStdString();
+    }
+    // The server's rows of a question, by section kind.
+    static std::string Rows(qint64 id) {
+        return server_
+            ->psql(kDatabase,
+                   "select lei, xueke, first_Row1, image_not_show, not_in_outline, "
+                   "not_in_subject, old_problem, error_word, train_not_stem, train_not_image, "
+                   "train_not_answer, train_error_word, repeat_problem, FEEDBACK_CONTENT, "
+                   "LEVEL_ID, LEVEL_TYPE from TBL_ERROR_FEEDBACK where LEVEL_ID=" +
+                       QString::number(id) + " order by LEVEL_TYPE")
+            .toStdString();
+    }
+
+    static std::unique_ptr<PostgresServer> server_;
+};
+
+std::unique_ptr<PostgresServer> FeedbackRemote::server_;
+
+TEST_F(FeedbackRemote, FirstReportAddsItsRow) {
+    const FeedbackReport report = Report(101, 1);
+    EXPECT_EQ(Send(report), "");
+    EXPECT_EQ(Rows(101), Row(report));
+}
+
+TEST_F(FeedbackRemote, SecondReportReplacesTheRowOfItsQuestionAndKind) {
+    ASSERT_EQ(Send(Report(102, 2)), "");
+    FeedbackReport second = Report(102, 2);
+    second.first_Row1 = "第二章 解表药";
+    second.flags = {0, 1, 1, 0, 0, 0, 0, 0, 1, 0};
+    second.FEEDBACK_CONTENT = "仍有错别字";
+    const FeedbackReport otherKind = Report(102, 4);
+
+    EXPECT_EQ(Send(second), "");
+    EXPECT_EQ(Send(otherKind), "");
+    EXPECT_EQ(Rows(102), Row(second) + "\n" + Row(otherKind));
+}
+
+TEST_F(FeedbackRemote, NoteWithQuotesAndChineseArrivesIntact) {
+    FeedbackReport report = Report(103, 3);
+    report.FEEDBACK_CONTENT = "选项'B'应为“氯氮䓬”，见 O'Neil 𠮷'); --";
+    EXPECT_EQ(Send(report), "");
+    EXPECT_EQ(Rows(103), Row(report));
+}
+
+TEST_F(FeedbackRemote, EmptyReportIsSentLikeAnyOther) {
+    FeedbackReport report;
+    report.LEVEL_ID = 104;
+    report.LEVEL_TYPE = 8;
+    EXPECT_EQ(Send(report), "");
+    EXPECT_EQ(Rows(104), Row(report));
+    EXPECT_EQ(server_->psql(kDatabase,
+                            "select count(*) from TBL_ERROR_FEEDBACK where LEVEL_ID=104 and "
+                            "xueke='' and first_Row1='' and FEEDBACK_CONTENT=''"),
+              "1");  // empty texts, not nulls
+}
+
+TEST_F(FeedbackRemote, DataSourceNameAndFileDataSourceCarryTheLogin) {
+    EXPECT_EQ(SendFeedback(kDataSource, Report(105, 1)).toStdString(), "");
+    EXPECT_EQ(SendFeedback("FILEDSN=" + FileDataSource(), Report(106, 1)).toStdString(), "");
+    EXPECT_EQ(Rows(105), Row(Report(105, 1)));
+    EXPECT_EQ(Rows(106), Row(Report(106, 1)));
+}
+
+TEST_F(FeedbackRemote, WorkerThreadsSendAtTheSameTime) {
+    std::string reasons[2];
+    std::thread first([&] { reasons[0] = Send(Report(111, 1)); });
+    std::thread second([&] { reasons[1] = Send(Report(112, 1)); });
+    first.join();
+    second.join();
+    EXPECT_EQ(reasons[0] + reasons[1], "");
+    EXPECT_EQ(Rows(111) + Rows(112), Row(Report(111, 1)) + Row(Report(112, 1)));
+}
+
+TEST_F(FeedbackRemote, FailsWhenNothingListens) {
+    const QString reason = SendFeedback(
+        PostgresConnection(UnusedPort(), kDatabase, PostgresServer::kUser), Report(107, 1));
+    EXPECT_FALSE(reason.isEmpty());
+}
+
+TEST_F(FeedbackRemote, FailsWithinItsTimeOutsWhenTheServerNeverAnswers) {
+    const SilentServer silent;
+    QElapsedTimer clock;
+    clock.start();
+    const QString reason = SendFeedback(
+        PostgresConnection(silent.port(), kDatabase, PostgresServer::kUser), Report(108, 1));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_LT(clock.elapsed(), 20000);
+}
+
+TEST_F(FeedbackRemote, FailsWhenTheLoginIsRefused) {
+    const QString reason = SendFeedback(
+        server_->connectionString(kDatabase, PostgresServer::kRefusedUser), Report(109, 1));
+    EXPECT_TRUE(reason.contains("pg_hba.conf")) << reason.toStdString();
+}
+
+TEST_F(FeedbackRemote, FailsWhenTheTableIsMissing) {
+    const QString reason = SendFeedback(server_->connectionString("postgres"), Report(110, 1));
+    EXPECT_TRUE(reason.contains("tbl_error_feedback")) << reason.toStdString();
+}
+
+ProgramConfig Load(const QByteArray& ini) {
+    const QTemporaryDir folder;
+    WriteFile(folder.filePath("korvani.ini"), ini);
+    return LoadProgramConfig(folder.path() + '/');
+}
+
+TEST(FeedbackConfig, ConnectionStringIsTheWholeRestOfItsLine) {
+    const ProgramConfig config = Load(
+        "[update]\nbase_url=https://updates.example.com/korvani/   ; a comment\n"
+        "[feedback]\nconnection = "
+        "Driver=FreeTDS;Server=fb.example.com;Port=1433;Database=feedback;\n");
+    EXPECT_EQ(config.feedbackConnection.toStdString(),
+              "Driver=FreeTDS;Server=fb.example.com;Port=1433;Database=feedback;");
+    EXPECT_EQ(config.updateBaseUrl.toStdString(), "https://updates.example.com/korvani/");
+}
+
+TEST(FeedbackConfig, QuotedConnectionStringEndsAtItsClosingQuote) {
+    EXPECT_EQ(Load("[feedback]\nconnection=\"FILEDSN=/etc/korvani/feedback.dsn;\"  ; the server\n")
+                  .feedbackConnection.toStdString(),
+              "FILEDSN=/etc/korvani/feedback.dsn;");
+}
+
+TEST(FeedbackConfig, DataSourceNameIsTakenFromItsOwnSection) {
+    EXPECT_EQ(
+        Load("[links]\r\nconnection=elsewhere\r\n[feedback]\r\nconnection=KorvaniFeedback\r\n")
+            .feedbackConnection.toStdString(),
+        "KorvaniFeedback");
+}
+
+}  // namespace
