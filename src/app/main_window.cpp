@@ -20,16 +20,20 @@
 #include "search_window.h"
 #include "set_date_window.h"
 #include "syllabus_panel.h"
+#include "update_check.h"
 #include "web_browser_view.h"
 #include "window_chrome.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProcess>
 #include <QScreen>
 #include <QStackedLayout>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -63,7 +67,11 @@ PictureButton* homeSpot(QWidget* panel, const char* name, int x, int y) {
 
 }  // namespace
 
-TFrm_Main::TFrm_Main() {
+TFrm_Main::TFrm_Main()
+    : netCheck(NetCheckMacAttachNet),
+      // The updater lies beside the program; a missing one is not reported.
+      startUpdater([] { QProcess::startDetached(AppPath() + QStringLiteral("app_upd"), {}); }),
+      openLink([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     sExePath = AppPath();
 
     setObjectName(QStringLiteral("Frm_Main"));
@@ -108,7 +116,7 @@ TFrm_Main::TFrm_Main() {
 
     Timer2.setSingleShot(true);
     Timer2.setInterval(1000);
-    connect(&Timer2, &QTimer::timeout, this, &TFrm_Main::updateCheckDue);
+    connect(&Timer2, &QTimer::timeout, this, &TFrm_Main::Timer2Timer);
 
     showPanel(rzpnlMain_Home);
 }
@@ -164,6 +172,8 @@ QWidget* TFrm_Main::makeToolbar() {
             &TFrm_Main::Img_MySCClick);
     connect(button(QStringLiteral("ImgPeopleMachine")), &PictureButton::clicked, this,
             &TFrm_Main::ImgPeopleMachineClick);
+    connect(button(QStringLiteral("Img_SoftUpdate")), &PictureButton::clicked, this,
+            &TFrm_Main::Img_SoftUpdateClick);
     connect(button(QStringLiteral("Img_ProblemSearch")), &PictureButton::clicked, this,
             &TFrm_Main::Img_ProblemSearchClick);
     connect(button(QStringLiteral("Img_ErrorProblem")), &PictureButton::clicked, this,
@@ -218,6 +228,23 @@ QWidget* TFrm_Main::makeHomePanel() {
             this, [] { Frm_data_huiF->exec(); });
     connect(home->findChild<PictureButton*>(QStringLiteral("img_study_notes")),
             &PictureButton::clicked, this, &TFrm_Main::img_study_notesClick);
+
+    // The vendor's pages, as this installation names them; one it does not name is no link.
+    const ProgramConfig config = LoadProgramConfig(AppPath());
+    for (const auto& [name, url] : {std::pair{"on_line_problem", config.onlineBankUrl},
+                                    {"Img_phone", config.mobileUrl},
+                                    {"Image14", config.shopUrl},
+                                    {"Image15", config.serviceChatUrl}}) {
+        auto* link = home->findChild<PictureButton*>(QString::fromLatin1(name));
+        if (url.isEmpty()) {
+            link->setCursor(Qt::ArrowCursor);
+            link->setToolTip(QStringLiteral("本机未设置此链接"));
+            continue;
+        }
+        link->setToolTip(url);
+        connect(link, &PictureButton::clicked, this,
+                [this, target = QUrl(url)] { openLink(target); });
+    }
     return home;
 }
 
@@ -336,6 +363,37 @@ void TFrm_Main::loadCollectionTree(int functionType) {
         if (const QString message = EmptyCollectionMessage(functionType); !message.isEmpty())
             InfoDlg(message);
     }
+}
+
+void TFrm_Main::Timer2Timer() {
+    Timer2.stop();  // once a run
+    const QString url = sChkURL;
+    const QString file = AppPath() + QStringLiteral("tmp.ini");
+    // The server may be slow or away: the download runs beside the window, never in it.
+    const auto failure = std::make_shared<QString>();
+    QThread* worker = QThread::create([failure, url, file] { *failure = DownLoadFile(url, file); });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, [this, failure] {
+        // Silent on every failure.
+        if (!failure->isEmpty() || !UpdateDue(AppPath()))
+            return;
+        PlainMessage(QStringLiteral("软件需要更新"), QStringLiteral("信息"));
+        startUpdater();
+    });
+    worker->start();
+}
+
+void TFrm_Main::Img_SoftUpdateClick() {
+    if (!netCheck()) {
+        InfoDlg(QStringLiteral("请检查网络连接"));
+        return;
+    }
+    if (!UpdateDue(AppPath())) {
+        InfoDlg(QStringLiteral("已经是最新版本"));
+        return;
+    }
+    InfoDlg(QStringLiteral("软件需要更新"));
+    startUpdater();
 }
 
 void TFrm_Main::ImgPeopleMachineClick() {

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QTimer>
 
+#include <QUrl>
 #include <QWidget>
+
+#include <functional>
 #include <memory>
 
 class DataTree;
@@ -79,8 +82,15 @@ public:
     static PageHooks pageHooks();
     void setCountdown(const QString& text);
 
-Q_SIGNALS:
-    void updateCheckDue();
+    // The update check, a second after the first show: a download off the GUI thread, silent on
+    // every failure.
+    void Timer2Timer();
+    // 软件升级: the manual check, on the release file the automatic check left.
+    void Img_SoftUpdateClick();
+    // What the checks and links reach outside the program; tests put recorders in.
+    std::function<bool()> netCheck;
+    std::function<void()> startUpdater;
+    std::function<void(const QUrl&)> openLink;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -137,6 +137,7 @@ int WidgetMessagePresenter::okCancel(const QString& text) {
     return box.exec() == 1 ? 1 : 2;
 }
 
-void WidgetMessagePresenter::plain(const QString& text) {
-    QMessageBox::information(nullptr, QApplication::applicationDisplayName(), text);
+void WidgetMessagePresenter::plain(const QString& text, const QString& caption) {
+    QMessageBox::information(
+        nullptr, caption.isEmpty() ? QApplication::applicationDisplayName() : caption, text);
 }

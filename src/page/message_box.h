@@ -36,5 +36,5 @@ class WidgetMessagePresenter : public MessagePresenter {
 public:
     void info(const QString& text) override;
     int okCancel(const QString& text) override;
-    void plain(const QString& text) override;
+    void plain(const QString& text, const QString& caption) override;
 };

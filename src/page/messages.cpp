@@ -57,7 +57,7 @@ int OKCancelDlg(const QString& text) {
         "OKCancelDlg", [&] { return g_presenter->okCancel(text); }, 2);
 }
 
-void PlainMessage(const QString& text) {
+void PlainMessage(const QString& text, const QString& caption) {
     guarded(
-        "PlainMessage", [&] { return (g_presenter->plain(text), 0); }, 0);
+        "PlainMessage", [&] { return (g_presenter->plain(text, caption), 0); }, 0);
 }

@@ -9,7 +9,8 @@ public:
     virtual ~MessagePresenter() = default;
     virtual void info(const QString& text) = 0;     // a message with OK
     virtual int okCancel(const QString& text) = 0;  // a question: 1 for OK, 2 otherwise
-    virtual void plain(const QString& text) = 0;    // the toolkit's plain message box
+    // The toolkit's plain message box; an empty caption is the program's title.
+    virtual void plain(const QString& text, const QString& caption) = 0;
 };
 
 void SetMessagePresenter(MessagePresenter* presenter);
@@ -19,8 +20,9 @@ void SetMessagePresenter(MessagePresenter* presenter);
 // confirmation counts as Cancel.
 void InfoDlg(const QString& text);
 int OKCancelDlg(const QString& text);
-// The toolkit's plain message box, which some messages use.
-void PlainMessage(const QString& text);
+// The toolkit's plain message box, which some messages use: under the program's title, or under a
+// caption of its own.
+void PlainMessage(const QString& text, const QString& caption = {});
 
 // The log line of a failed message box: "  ---->  [message] "InfoDlg调用错误" ----> 错误单元：
 // [class]".

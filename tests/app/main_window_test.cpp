@@ -1,14 +1,17 @@
 #include "main_window.h"
+#include "app_path.h"
 #include "picture_button.h"
 #include "program_folder.h"
 #include "recording_presenter.h"
 #include "set_date_window.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -76,6 +79,64 @@ TEST(MainWindow, MinimiseTakesEveryWindowAwayAndRestoringOneBringsThemBack) {
     EXPECT_TRUE(other.isMinimized());
     other.showNormal();
     EXPECT_FALSE(window.isMinimized());
+}
+
+// Files in the test program's folder, which stands for the program folder, removed afterwards.
+struct ProgramFiles {
+    QStringList written;
+    void write(const char* name, const QByteArray& text) {
+        written << AppPath() + QLatin1String(name);
+        WriteFile(written.last(), text);
+    }
+    ~ProgramFiles() {
+        for (const QString& f : written)
+            QFile::remove(f);
+    }
+};
+
+TEST(MainWindow, TheManualUpdateCheckSaysWhatItFindsAndStartsTheUpdater) {
+    ProgramFolder folder(kBank);
+    RecordingPresenter messages;
+    TFrm_Main window;
+    bool online = false;
+    int started = 0;
+    window.netCheck = [&] { return online; };
+    window.startUpdater = [&] { ++started; };
+    const struct {
+        bool online;
+        const char* published;
+        const char* message;
+        int started;
+    } cases[] = {{false, "2014-06-21", "info: 请检查网络连接", 0},
+                 {true, "2014-06-21", "info: 软件需要更新", 1},
+                 {true, "2014-06-20", "info: 已经是最新版本", 0}};
+    for (const auto& c : cases) {
+        ProgramFiles files;
+        files.write("predate.ini", "[File1]\nDate=2014-06-20\n");
+        files.write("tmp.ini", QByteArray("[File1]\nDate=") + c.published + "\n");
+        online = c.online;
+        started = 0;
+        Q_EMIT window.button(QStringLiteral("Img_SoftUpdate"))->clicked();
+        EXPECT_EQ(messages.shown.last(), QString::fromUtf8(c.message)) << c.published;
+        EXPECT_EQ(started, c.started) << c.published;
+    }
+}
+
+TEST(MainWindow, VendorLinksOpenWhatTheInstallationNamesAndNothingElse) {
+    ProgramFolder folder(kBank);
+    RecordingPresenter messages;
+    ProgramFiles files;
+    files.write("korvani.ini", "[links]\nonline_bank=https://bank.example.com/zs?a=1&b=2\n");
+    TFrm_Main window;
+    QList<QUrl> opened;
+    window.openLink = [&](const QUrl& url) { opened << url; };
+    auto* bank = window.findChild<PictureButton*>(QStringLiteral("on_line_problem"));
+    auto* phone = window.findChild<PictureButton*>(QStringLiteral("Img_phone"));
+    Q_EMIT bank->clicked();
+    Q_EMIT phone->clicked();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://bank.example.com/zs?a=1&b=2"))});
+    EXPECT_EQ(bank->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(phone->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST(Application, TheToolkitSpeaksChinese) {

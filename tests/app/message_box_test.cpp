@@ -108,7 +108,7 @@ class Failing : public MessagePresenter {
 public:
     void info(const QString&) override { throw std::runtime_error("boom"); }
     int okCancel(const QString&) override { throw std::runtime_error("boom"); }
-    void plain(const QString&) override {}
+    void plain(const QString&, const QString&) override {}
 };
 
 TEST(MessageBox, AFailingBoxIsLoggedAndAConfirmationCountsAsCancel) {

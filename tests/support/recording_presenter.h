@@ -16,7 +16,11 @@ public:
         shown << QStringLiteral("ask: ") + text;
         return answers.isEmpty() ? 1 : answers.takeFirst();
     }
-    void plain(const QString& text) override { shown << QStringLiteral("plain: ") + text; }
+    void plain(const QString& text, const QString& caption) override {
+        shown << (caption.isEmpty() ? QStringLiteral("plain: ")
+                                    : QStringLiteral("plain %1: ").arg(caption)) +
+                     text;
+    }
 
     QStringList shown;
     QList<int> answers;

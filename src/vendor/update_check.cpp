@@ -1,0 +1,155 @@
+#include "update_check.h"
+
+#include "ini_value.h"
+
+#include <curl/curl.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QNetworkInformation>
+#include <QNetworkInterface>
+#include <QSaveFile>
+#include <QThread>
+#include <QUrl>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// The release file is a few lines; a server stalled or pouring out something else is given up
+// on within seconds.
+constexpr long kConnectTimeoutMs = 5000;
+constexpr long kTotalTimeoutMs = 15000;
+constexpr long kLowSpeedBytesPerSecond = 1;
+constexpr long kLowSpeedSeconds = 5;
+constexpr long kMaxRedirects = 3;
+constexpr qsizetype kMaxBodyBytes = 1 << 20;
+
+struct Body {
+    QByteArray bytes;
+    bool tooLarge = false;
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* target) {
+    auto* body = static_cast<Body*>(target);
+    const auto length = static_cast<qsizetype>(size * count);
+    if (body->bytes.size() + length > kMaxBodyBytes) {
+        body->tooLarge = true;
+        return 0;  // ends the transfer
+    }
+    body->bytes.append(data, length);
+    return size * count;
+}
+
+struct EasyCleanup {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct ListCleanup {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// Fetches `url` into `received` once the whole body has arrived with a success status. Empty on
+// success, otherwise why not.
+QString Fetch(const QString& url, QByteArray& received) {
+    static std::once_flag global;
+    std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    const std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
+    if (!easy)
+        return QStringLiteral("cannot start an HTTP transfer");
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/html");
+    headers = curl_slist_append(headers, "Accept: text/html, */*");
+    const std::unique_ptr<curl_slist, ListCleanup> headerList(headers);
+    // Non-ASCII characters (a subject's folder may be Chinese) go out percent-encoded as UTF-8.
+    const QByteArray address = QUrl(url).toEncoded();
+    char error[CURL_ERROR_SIZE] = {};
+    Body body;
+
+    CURL* const handle = easy.get();
+    curl_easy_setopt(handle, CURLOPT_URL, address.constData());
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get());
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");  // cookies kept in memory for this call
+    curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
+    // A moved release file (say, to https) is still found; a loop of moves is not followed.
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+    // Time-outs by signal would reach other threads of the program.
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
+
+    const CURLcode result = curl_easy_perform(handle);
+    if (body.tooLarge)
+        return QStringLiteral("the answer exceeds %1 bytes").arg(kMaxBodyBytes);
+    if (result != CURLE_OK)
+        return QString::fromUtf8(*error ? error : curl_easy_strerror(result));
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299)
+        return QStringLiteral("HTTP status %1").arg(status);
+    received = std::move(body.bytes);
+    return {};
+}
+
+}  // namespace
+
+QString ReleaseDate(const QString& iniPath) {
+    return IniValue(iniPath, u"File1", u"Date")
+        .value_or(QDate::currentDate().toString(u"yyyy-MM-dd"));
+}
+
+bool UpdateDue(const QString& programFolder) {
+    return ReleaseDate(programFolder + QStringLiteral("tmp.ini")) >
+           ReleaseDate(programFolder + QStringLiteral("predate.ini"));
+}
+
+QString DownLoadFile(const QString& url, const QString& file) {
+    QByteArray body;
+    if (const QString failure = Fetch(url, body); !failure.isEmpty())
+        return failure;
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit())
+        return QStringLiteral("cannot write %1: %2").arg(file, out.errorString());
+    return {};
+}
+
+bool NetCheckMacAttachNet() {
+    // The system's own account of reachability, where a backend gives one. Its object belongs to
+    // the thread that loads it, so only the application's thread asks it.
+    const QCoreApplication* const app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread() &&
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
+        switch (QNetworkInformation::instance()->reachability()) {
+            case QNetworkInformation::Reachability::Online:
+            case QNetworkInformation::Reachability::Site:
+            case QNetworkInformation::Reachability::Local:
+                return true;
+            case QNetworkInformation::Reachability::Disconnected:
+                return false;
+            case QNetworkInformation::Reachability::Unknown:
+                break;
+        }
+    }
+    // Otherwise: an interface other than loopback that is up and has a routable address.
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+        const auto flags = interface.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) ||
+            !flags.testFlag(QNetworkInterface::IsRunning) ||
+            flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry& entry : interface.addressEntries())
+            if (!entry.ip().isLinkLocal())
+                return true;
+    }
+    return false;
+}
