@@ -4,18 +4,10 @@
 #include "section_count.h"
 
 qint64 BankQuestionCount(kv::Database& db) {
+    // One grouped statement a kind, not one a section: large banks have thousands of sections.
+    // The bank's advertised size leaves the English sections out.
     qint64 count = 0;
-    kv::Query nodes = db.prepare(QStringLiteral("select * from ICOM_QUESTION_TREE_TABLE"));
-    while (nodes.next()) {
-        const qint64 kind = nodes.integer(QStringLiteral("level_type"));
-        // The bank's advertised size leaves the English sections out.
-        const QString statement = kind == 9 ? QString() : SectionCountStatement(kind);
-        if (statement.isEmpty())
-            continue;
-        const QVariant highest =
-            db.scalar(statement + QString::number(nodes.integer(QStringLiteral("TREE_ID"))));
-        if (highest.isValid() && !highest.isNull())
-            count += highest.toLongLong();
-    }
+    for (const qint64 kind : {1, 2, 3, 4, 6, 8})
+        count += db.scalar(KindCountStatement(kind)).toLongLong();
     return count;
 }

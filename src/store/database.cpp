@@ -169,16 +169,16 @@ Query::Query(Database& db, const QString& sql) : db_(&db), sql_(sql) {
     if (!stmt_)
         throw DbError(QStringLiteral("数据库错误：空语句\n语句：%1").arg(sql));
     const int n = sqlite3_column_count(stmt_);
-    lowerNames_.reserve(n);
+    names_.reserve(n);
     for (int i = 0; i < n; ++i)
-        lowerNames_.append(QString::fromUtf8(sqlite3_column_name(stmt_, i)).toLower());
+        names_.append(QString::fromUtf8(sqlite3_column_name(stmt_, i)));
 }
 
 Query::Query(Query&& other) noexcept
     : db_(other.db_),
       stmt_(std::exchange(other.stmt_, nullptr)),
       sql_(std::move(other.sql_)),
-      lowerNames_(std::move(other.lowerNames_)) {}
+      names_(std::move(other.names_)) {}
 
 Query& Query::operator=(Query&& other) noexcept {
     if (this != &other) {
@@ -186,7 +186,7 @@ Query& Query::operator=(Query&& other) noexcept {
         db_ = other.db_;
         stmt_ = std::exchange(other.stmt_, nullptr);
         sql_ = std::move(other.sql_);
-        lowerNames_ = std::move(other.lowerNames_);
+        names_ = std::move(other.names_);
     }
     return *this;
 }
@@ -264,17 +264,21 @@ void Query::reset() {
 }
 
 int Query::columnCount() const {
-    return int(lowerNames_.size());
+    return int(names_.size());
 }
 
-int Query::columnIndex(const QString& name) const {
-    return int(lowerNames_.indexOf(name.toLower()));
+int Query::columnIndex(QAnyStringView name) const {
+    for (int i = 0; i < names_.size(); ++i)
+        if (QAnyStringView::compare(names_[i], name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
-int Query::requireColumn(const QString& name) const {
+int Query::requireColumn(QAnyStringView name) const {
     const int i = columnIndex(name);
     if (i < 0)
-        throw DbError(QStringLiteral("数据库错误：结果中没有字段 %1\n语句：%2").arg(name, sql_));
+        throw DbError(
+            QStringLiteral("数据库错误：结果中没有字段 %1\n语句：%2").arg(name.toString(), sql_));
     return i;
 }
 
@@ -297,19 +301,19 @@ QVariant Query::value(int column) const {
     }
 }
 
-QVariant Query::value(const QString& name) const {
+QVariant Query::value(QAnyStringView name) const {
     return value(requireColumn(name));
 }
 
-QString Query::text(const QString& name) const {
+QString Query::text(QAnyStringView name) const {
     return value(name).toString();
 }
 
-qint64 Query::integer(const QString& name) const {
+qint64 Query::integer(QAnyStringView name) const {
     return value(name).toLongLong();
 }
 
-bool Query::isNull(const QString& name) const {
+bool Query::isNull(QAnyStringView name) const {
     return sqlite3_column_type(stmt_, requireColumn(name)) == SQLITE_NULL;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -47,26 +48,24 @@ public:
     void reset();
 
     int columnCount() const;
-    int columnIndex(const QString& name) const;  // -1 when there is no such column
+    // Columns by name, whatever its case; looked up without building any string.
+    int columnIndex(QAnyStringView name) const;  // -1 when there is no such column
     QVariant value(int column) const;
-    QVariant value(const QString& name) const;
-    QString text(const QString& name) const;
-    qint64 integer(const QString& name) const;  // NULL reads as 0
-    // The same for column names written as literals.
-    QString text(const char* name) const { return text(QLatin1String(name)); }
-    qint64 integer(const char* name) const { return integer(QLatin1String(name)); }
-    bool isNull(const QString& name) const;
+    QVariant value(QAnyStringView name) const;
+    QString text(QAnyStringView name) const;
+    qint64 integer(QAnyStringView name) const;  // NULL reads as 0
+    bool isNull(QAnyStringView name) const;
 
 private:
     friend class Database;
     Query(Database& db, const QString& sql);
     [[noreturn]] void fail(int rc) const;
-    int requireColumn(const QString& name) const;
+    int requireColumn(QAnyStringView name) const;
 
     Database* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
-    QVector<QString> lowerNames_;
+    QVector<QString> names_;
 };
 
 // The one connection to an encrypted bank file.

@@ -1,30 +1,50 @@
 #include "section_count.h"
 
+namespace {
+
+// Where each kind's questions are numbered, and which of its rows are questions.
+struct Counted {
+    qint64 kind;
+    const char* table;
+    const char* questionsOnly;  // before "TREE_ID", as part of the condition
+};
+constexpr Counted kCounted[] = {
+    {1, "ICOM_RADIO_LEVEL_TABLE", ""},
+    {2, "ICOM_CHECK_LEVEL_TABLE", ""},
+    {3, "ICOM_ALL_LEVEL_TABLE", ""},
+    {4, "ICOM_EXERCISE_LEVEL_TABLE", ""},
+    {6, "ICOM_MAIN_LEVEL_TABLE", " UPPER_LEVEL_ID <> -1 and "},
+    {8, "ICOM_B_RADIO_LEVEL_TABLE", ""},
+    {9, "ICOM_GB_RADIO_LEVEL_TABLE", ""},
+};
+
+const Counted* countedOf(qint64 kind) {
+    for (const Counted& c : kCounted)
+        if (c.kind == kind)
+            return &c;
+    return nullptr;
+}
+
+QString highestOf(const Counted& c) {
+    return QStringLiteral("select max(LEVEL_CODE) from %1 where %2")
+        .arg(QLatin1String(c.table), QLatin1String(c.questionsOnly));
+}
+
+}  // namespace
+
 QString SectionCountStatement(qint64 kind) {
-    switch (kind) {
-        case 1:
-            return QStringLiteral(
-                "select max(LEVEL_CODE) from ICOM_RADIO_LEVEL_TABLE where TREE_ID=");
-        case 2:
-            return QStringLiteral(
-                "select max(LEVEL_CODE) from ICOM_CHECK_LEVEL_TABLE where TREE_ID=");
-        case 3:
-            return QStringLiteral(
-                "select max(LEVEL_CODE) from ICOM_ALL_LEVEL_TABLE where TREE_ID=");
-        case 4:
-            return QStringLiteral(
-                "select max(LEVEL_CODE) from ICOM_EXERCISE_LEVEL_TABLE where TREE_ID=");
-        case 6:
-            return QStringLiteral(
-                "select max(LEVEL_CODE) from ICOM_MAIN_LEVEL_TABLE where  UPPER_LEVEL_ID <> -1 and "
-                "TREE_ID=");
-        case 8:
-            return QStringLiteral(
-                "select max(LEVEL_CODE) from ICOM_B_RADIO_LEVEL_TABLE where TREE_ID=");
-        case 9:
-            return QStringLiteral(
-                "select max(LEVEL_CODE) from ICOM_GB_RADIO_LEVEL_TABLE where TREE_ID=");
-        default:
-            return {};
-    }
+    const Counted* c = countedOf(kind);
+    return c ? highestOf(*c) + QStringLiteral("TREE_ID=") : QString();
+}
+
+QString KindCountStatement(qint64 kind) {
+    const Counted* c = countedOf(kind);
+    if (!c)
+        return {};
+    return QStringLiteral(
+               "select sum(highest) from (%1TREE_ID in (select TREE_ID from "
+               "ICOM_QUESTION_TREE_TABLE where level_type=%2) group by TREE_ID)")
+        .arg(highestOf(*c).replace(QStringLiteral("max(LEVEL_CODE)"),
+                                   QStringLiteral("max(LEVEL_CODE) highest")))
+        .arg(kind);
 }

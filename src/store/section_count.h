@@ -6,3 +6,6 @@
 // TREE_ID: the highest question number (written-answer sections: among questions, not groups).
 // Empty for kinds without questions of their own.
 QString SectionCountStatement(qint64 kind);
+
+// The same for every section of a kind at once: the sum of their highest question numbers.
+QString KindCountStatement(qint64 kind);

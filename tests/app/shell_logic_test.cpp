@@ -1,7 +1,10 @@
 #include "bank_builder.h"
 #include "database.h"
+#include "dm_sqlite.h"
 #include "exam_date.h"
 #include "question_count.h"
+#include "section_count.h"
+#include "synth.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,34 @@ insert into ICOM_ALL_LEVEL_TABLE (LEVEL_ID,TREE_ID,LEVEL_CODE,UPPER_LEVEL_ID) va
     // single 7 + written 4 (the group's 9 is not a question) + case 12; English, kinds 5 and 7
     // and the empty section add nothing.
     EXPECT_EQ(BankQuestionCount(db_), 23);
+}
+
+// The bank's size as it was counted before: one statement per section.
+qint64 perSectionCount(kv::Database& db) {
+    qint64 count = 0;
+    kv::Query nodes =
+        db.prepare(QStringLiteral("select TREE_ID, level_type from "
+                                  "ICOM_QUESTION_TREE_TABLE"));
+    while (nodes.next()) {
+        const qint64 kind = nodes.integer("level_type");
+        if (kind != 9 && !SectionCountStatement(kind).isEmpty())
+            count += db.scalar(SectionCountStatement(kind) + nodes.text("TREE_ID")).toLongLong();
+    }
+    return count;
+}
+
+TEST(QuestionCount, TheGroupedCountEqualsTheCountSectionBySection) {
+    QTemporaryDir dir;
+    const QString demo = dir.filePath(QStringLiteral("demo.db3"));
+    const QString synthetic = dir.filePath(QStringLiteral("synthetic.db3"));
+    BuildBankFromSource(QStringLiteral(KV_DEMO_SOURCE_DIR), demo);
+    SynthesizeBank(synthetic, 5000, 7);
+    for (const QString& bank : {demo, synthetic}) {
+        kv::Database db;
+        db.open(bank, QByteArray(kBankKey));
+        EXPECT_GT(BankQuestionCount(db), 0);
+        EXPECT_EQ(BankQuestionCount(db), perSectionCount(db)) << bank.toStdString();
+    }
 }
 
 }  // namespace
