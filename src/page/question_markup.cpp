@@ -71,13 +71,13 @@ std::optional<QString> loaded(BrowserView* view, std::optional<QString> body) {
 }
 
 qint64 collectedCount(Database& db, int functionType, qint64 levelId, int kind) {
-    return db
-        .scalar(QStringLiteral("select count(*) from tbl_collect where FUNCTION_TYPE=%1 and "
-                               "LEVEL_ID=%2 and LEVEL_TYPE=%3")
-                    .arg(functionType)
-                    .arg(levelId)
-                    .arg(kind))
-        .toLongLong();
+    // Two counts a question: prepared once, the values bound.
+    Query& count = db.reusable(QStringLiteral(
+        "select count(*) from tbl_collect where FUNCTION_TYPE=? and LEVEL_ID=? and LEVEL_TYPE=?"));
+    count.bindAll({functionType, levelId, kind});
+    const qint64 n = count.next() ? count.value(0).toLongLong() : 0;
+    count.reset();  // holds no read open between questions
+    return n;
 }
 
 }  // namespace
@@ -90,10 +90,11 @@ QString ActionBar(Database& db, qint64 levelId, int sectionKind, BarSpacing spac
 OptionRows AppendOptions(QString& out, Database& db, const QString& optionTable, qint64 levelId,
                          std::optional<Choice> choice, const std::optional<StatLink>& stat,
                          bool wideGap) {
-    Query options =
-        db.prepare(QStringLiteral("select * from %1 where LEVEL_ID=%2 order by QUESTION_CODE")
-                       .arg(optionTable)
-                       .arg(levelId));
+    // Prepared once a page, not once a question.
+    Query& options =
+        db.reusable(QStringLiteral("select * from %1 where LEVEL_ID=? order by QUESTION_CODE")
+                        .arg(optionTable));
+    options.bind(1, levelId);
     const QString id = QString::number(levelId);
     OptionRows rows;
     while (options.next()) {

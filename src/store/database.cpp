@@ -112,6 +112,7 @@ void Database::openFile(const QString& path, const QByteArray& key, bool create)
 }
 
 void Database::close() {
+    reusable_.clear();  // the statements go before their connection
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -135,6 +136,15 @@ void Database::requireOpen() const {
 Query Database::prepare(const QString& sql) {
     requireOpen();
     return Query(*this, sql);
+}
+
+Query& Database::reusable(const QString& sql) {
+    requireOpen();
+    auto it = reusable_.find(sql);
+    if (it == reusable_.end())
+        it = reusable_.emplace(sql, std::make_unique<Query>(prepare(sql))).first;
+    it->second->reset();
+    return *it->second;
 }
 
 void Database::exec(const QString& sql) {

@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+#include <unordered_map>
+
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -89,6 +92,10 @@ public:
     QString path() const { return path_; }
 
     Query prepare(const QString& sql);
+    // A statement prepared once and kept while the connection is open, rewound and unbound for
+    // each use: for what a page build runs once a question. Not re-entrant: finish with it before
+    // asking for it again.
+    Query& reusable(const QString& sql);
     // Runs one or more statements without parameters.
     void exec(const QString& sql);
     // Runs one statement with bound parameters.
@@ -105,6 +112,7 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     QByteArray key_;
+    std::unordered_map<QString, std::unique_ptr<Query>> reusable_;
 };
 
 // A transaction that commits on commit() and rolls back when it leaves scope without one,
