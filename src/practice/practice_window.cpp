@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 QPointer<TFrm_Problem> Frm_Problem;
@@ -25,13 +26,21 @@ constexpr int kCounterWidth = 131;
 const QColor kRight(0, 128, 0);
 const QColor kWrong(255, 0, 0);
 
-QString buttonStyle(AnswerState state) {
-    const QString background = state == AnswerState::Right   ? kRight.name()
-                               : state == AnswerState::Wrong ? kWrong.name()
-                                                             : QStringLiteral("palette(button)");
+// The answer states as the navigator's buttons show them; one style sheet for them all, on the
+// navigator, instead of one per button.
+const char* stateName(AnswerState state) {
+    return state == AnswerState::Right ? "right" : state == AnswerState::Wrong ? "wrong" : "open";
+}
+
+QString navigatorStyle() {
     return QStringLiteral(
-               "QPushButton { background: %1; color: black; border: 1px solid #8FA9BF; }")
-        .arg(background);
+               "#navigator { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #F4F9FD, "
+               "stop:1 #E3EEF7); }"
+               "QPushButton { background: palette(button); color: black; border: 1px solid "
+               "#8FA9BF; }"
+               "QPushButton[answer=\"right\"] { background: %1; }"
+               "QPushButton[answer=\"wrong\"] { background: %2; }")
+        .arg(kRight.name(), kWrong.name());
 }
 
 QLabel* navigatorLabel(QWidget* parent, const QString& text, int x, int y, const char* colour) {
@@ -83,9 +92,7 @@ TFrm_Problem::TFrm_Problem(const SectionRow& row, const QString& statusText, Pag
     navigatorArea_ = new QWidget;
     navigatorArea_->setObjectName(QStringLiteral("navigator"));
     navigatorArea_->setAttribute(Qt::WA_StyledBackground);
-    navigatorArea_->setStyleSheet(
-        QStringLiteral("#navigator { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 "
-                       "#F4F9FD, stop:1 #E3EEF7); }"));
+    navigatorArea_->setStyleSheet(navigatorStyle());
     ScrollBox1->setWidget(navigatorArea_);
     ScrollBox1->setWidgetResizable(false);
     middle->addWidget(ScrollBox1);
@@ -162,17 +169,18 @@ void TFrm_Problem::generalPanel(int count) {
         auto* button = new QPushButton(QString::number(n), navigatorArea_);
         button->setObjectName(QStringLiteral("Dy_panel%1").arg(n));
         button->setGeometry(QRect(NavigatorButtonPos(n, count), QSize(27, 27)));
-        button->setStyleSheet(buttonStyle(AnswerState::Unanswered));
+        button->setProperty("answer", QLatin1String(stateName(AnswerState::Unanswered)));
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, n] { BtnOnclick(n); });
         button->show();
+        buttons_.append(button);
         bottom = std::max(bottom, button->geometry().bottom());
     }
     navigatorArea_->resize(kNavigatorWidth - 18, bottom + 12);
 }
 
 QPushButton* TFrm_Problem::navigatorButton(int n) const {
-    return navigatorArea_->findChild<QPushButton*>(QStringLiteral("Dy_panel%1").arg(n));
+    return n >= 1 && n <= buttons_.size() ? buttons_[n - 1] : nullptr;
 }
 
 void TFrm_Problem::BtnOnclick(int n) {
@@ -183,8 +191,12 @@ void TFrm_Problem::BtnOnclick(int n) {
 
 void TFrm_Problem::recolour(int n, const QString& result) {
     navigator_.record(n, result);
-    if (QPushButton* button = navigatorButton(n))
-        button->setStyleSheet(buttonStyle(navigator_.state(n)));
+    if (QPushButton* button = navigatorButton(n)) {
+        button->setProperty("answer", QLatin1String(stateName(navigator_.state(n))));
+        // The shared style sheet reads the property anew only when polished again.
+        button->style()->unpolish(button);
+        button->style()->polish(button);
+    }
     Lbl_Result->setText(navigator_.doneText());
     Lbl_Not_Result->setText(navigator_.openText());
 }

@@ -48,6 +48,7 @@ private:
     void imgMaxClick();
 
     QWidget* navigatorArea_;
+    QList<QPushButton*> buttons_;  // button n at n - 1, named "Dy_panel" + n
     NavigatorState navigator_;
     std::unique_ptr<PageActions> actions_;
     bool shown_ = false;
