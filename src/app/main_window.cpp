@@ -281,7 +281,10 @@ void TFrm_Main::showPanel(QWidget* panel) {
 }
 
 void TFrm_Main::initPanel() {
-    WBLoadHTML(wb2, QString());
+    // A view that never showed a page has nothing to clear; loading a blank one would start its
+    // renderer for nothing.
+    if (!wb2->url().isEmpty())
+        WBLoadHTML(wb2, QString());
 }
 
 void TFrm_Main::showEvent(QShowEvent* event) {

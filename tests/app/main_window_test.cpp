@@ -5,6 +5,7 @@
 #include "recording_presenter.h"
 #include "set_date_window.h"
 #include "test_support.h"
+#include "web_browser_view.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,10 @@ TEST(MainWindow, OnePanelShowsAndTheHomePageIsNeverMaximised) {
     Q_EMIT window.button(QStringLiteral("imgMax"))->clicked();
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("info: 首页不允许最大化！")});
     EXPECT_FALSE(window.isMaximized());
+
+    // The collection view stays empty, without a renderer, until a collection is shown.
+    window.Img_KaoSTKClick();
+    EXPECT_TRUE(window.wb2->url().isEmpty());
 
     window.showPanel(window.rzpnlCommon);
     EXPECT_EQ(visible(), 1);
