@@ -71,7 +71,8 @@ TFrm_Main::TFrm_Main()
     : netCheck(NetCheckMacAttachNet),
       // The updater lies beside the program; a missing one is not reported.
       startUpdater([] { QProcess::startDetached(AppPath() + QStringLiteral("app_upd"), {}); }),
-      openLink([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+      openLink([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      config_(LoadProgramConfig(AppPath())) {
     sExePath = AppPath();
 
     setObjectName(QStringLiteral("Frm_Main"));
@@ -162,22 +163,17 @@ QWidget* TFrm_Main::makeToolbar() {
         b->setGeometry(x, 0, width, kToolbarHeight);
         x += width;
     }
-    connect(button(QStringLiteral("Img_HomePage")), &PictureButton::clicked, this,
-            &TFrm_Main::Img_HomePageClick);
-    connect(button(QStringLiteral("Img_KaoSTK")), &PictureButton::clicked, this,
-            &TFrm_Main::Img_KaoSTKClick);
-    connect(button(QStringLiteral("Img_KaoSTG")), &PictureButton::clicked, this,
-            &TFrm_Main::Img_KaoSTGClick);
-    connect(button(QStringLiteral("Img_MySC")), &PictureButton::clicked, this,
-            &TFrm_Main::Img_MySCClick);
-    connect(button(QStringLiteral("ImgPeopleMachine")), &PictureButton::clicked, this,
-            &TFrm_Main::ImgPeopleMachineClick);
-    connect(button(QStringLiteral("Img_SoftUpdate")), &PictureButton::clicked, this,
-            &TFrm_Main::Img_SoftUpdateClick);
-    connect(button(QStringLiteral("Img_ProblemSearch")), &PictureButton::clicked, this,
-            &TFrm_Main::Img_ProblemSearchClick);
-    connect(button(QStringLiteral("Img_ErrorProblem")), &PictureButton::clicked, this,
-            &TFrm_Main::Img_ErrorProblemClick);
+    const std::pair<const char*, void (TFrm_Main::*)()> actions[] = {
+        {"Img_HomePage", &TFrm_Main::Img_HomePageClick},
+        {"Img_KaoSTK", &TFrm_Main::Img_KaoSTKClick},
+        {"Img_KaoSTG", &TFrm_Main::Img_KaoSTGClick},
+        {"Img_MySC", &TFrm_Main::Img_MySCClick},
+        {"ImgPeopleMachine", &TFrm_Main::ImgPeopleMachineClick},
+        {"Img_ProblemSearch", &TFrm_Main::Img_ProblemSearchClick},
+        {"Img_ErrorProblem", &TFrm_Main::Img_ErrorProblemClick},
+        {"Img_SoftUpdate", &TFrm_Main::Img_SoftUpdateClick}};
+    for (const auto& [name, action] : actions)
+        connect(button(QLatin1String(name)), &PictureButton::clicked, this, action);
     return toolbar;
 }
 
@@ -230,11 +226,10 @@ QWidget* TFrm_Main::makeHomePanel() {
             &PictureButton::clicked, this, &TFrm_Main::img_study_notesClick);
 
     // The vendor's pages, as this installation names them; one it does not name is no link.
-    const ProgramConfig config = LoadProgramConfig(AppPath());
-    for (const auto& [name, url] : {std::pair{"on_line_problem", config.onlineBankUrl},
-                                    {"Img_phone", config.mobileUrl},
-                                    {"Image14", config.shopUrl},
-                                    {"Image15", config.serviceChatUrl}}) {
+    for (const auto& [name, url] : {std::pair{"on_line_problem", config_.onlineBankUrl},
+                                    {"Img_phone", config_.mobileUrl},
+                                    {"Image14", config_.shopUrl},
+                                    {"Image15", config_.serviceChatUrl}}) {
         auto* link = home->findChild<PictureButton*>(QString::fromLatin1(name));
         if (url.isEmpty()) {
             link->setCursor(Qt::ArrowCursor);
@@ -300,7 +295,7 @@ void TFrm_Main::firstShow() {
     kv::Query subject = db.prepare(QStringLiteral("select * from kemu "));
     const bool hasSubject = subject.next();
     const QString mz = hasSubject ? subject.text(QStringLiteral("mz")) : QString();
-    sChkURL = LoadProgramConfig(AppPath()).updateBaseUrl + mz + QStringLiteral("/Predate.ini");
+    sChkURL = config_.updateBaseUrl + mz + QStringLiteral("/Predate.ini");
     if (hasSubject)
         Label1->setText(subject.text(QStringLiteral("ID")));
 

@@ -2,6 +2,7 @@
 
 #include "collection_tree.h"
 #include "page_actions.h"
+#include "program_config.h"
 #include "section_list.h"
 
 #include <QPointer>
@@ -115,6 +116,7 @@ private:
     QWidget* work_;
     QLabel* Image13_;
     bool shown_ = false;
+    const ProgramConfig config_;  // korvani.ini, read once
     QList<CollectionNode> collection_;
     // The section whose page wb2 shows: the page's actions file their questions under it.
     std::pair<int, qint64> pageSection_{0, 0};

@@ -35,14 +35,6 @@ namespace {
 
 constexpr int kMinutes = 120;
 constexpr int kNavigatorWidth = 240;
-const QColor kGreen(0, 128, 0);
-const QColor kRed(255, 0, 0);
-
-QString buttonStyle(const QColor& background) {
-    return QStringLiteral(
-               "QPushButton { background: %1; color: black; border: 1px solid #8FA9BF; }")
-        .arg(background.isValid() ? background.name() : QStringLiteral("palette(button)"));
-}
 
 // A bar button whose picture carries its label; greyed when it cannot be used.
 QPushButton* pictureButton(QWidget* parent, const char* picture, const char* name) {
@@ -130,15 +122,14 @@ TFrm_PeopleMachineMain::TFrm_PeopleMachineMain() {
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     navigatorArea_ = new QWidget;
-    navigatorArea_->setObjectName(QStringLiteral("navigator"));
-    navigatorArea_->setAttribute(Qt::WA_StyledBackground);
-    navigatorArea_->setStyleSheet(QStringLiteral("#navigator { background: #F4F9FD; }"));
+    StyleNavigator(navigatorArea_, QStringLiteral("#F4F9FD"));
     ScrollBox1->setWidget(navigatorArea_);
     const struct {
         int x;
         QColor colour;
         const char* text;
-    } legend[] = {{14, kGreen, "已答"}, {84, kRed, "在答"}, {154, QColor(), "未答"}};
+    } legend[] = {
+        {14, kNavigatorGreen, "已答"}, {84, kNavigatorRed, "在答"}, {154, QColor(), "未答"}};
     QList<QLabel*> legendLabels;
     for (const auto& l : legend) {
         auto* swatch = new QWidget(navigatorArea_);
@@ -247,7 +238,6 @@ void TFrm_PeopleMachineMain::buildNavigator() {
         button->setObjectName(QStringLiteral("Dy_panel%1").arg(b.lsid));
         button->setGeometry(b.geometry);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(buttonStyle(QColor()));
         connect(button, &QPushButton::clicked, this, [this, lsid = b.lsid] { BtnOnclick(lsid); });
         button->show();
         bottom = std::max(bottom, b.geometry.bottom());
@@ -259,9 +249,9 @@ QPushButton* TFrm_PeopleMachineMain::navigatorButton(int lsid) const {
     return navigatorArea_->findChild<QPushButton*>(QStringLiteral("Dy_panel%1").arg(lsid));
 }
 
-void TFrm_PeopleMachineMain::colour(int lsid, const QColor& c) {
+void TFrm_PeopleMachineMain::colour(int lsid, NavigatorColour c) {
     if (QPushButton* b = navigatorButton(lsid))
-        b->setStyleSheet(buttonStyle(c));
+        SetNavigatorColour(b, c);
 }
 
 bool TFrm_PeopleMachineMain::showPage(int n) {
@@ -279,8 +269,8 @@ void TFrm_PeopleMachineMain::PageStatus() {
     if (JiaoJuan_Flag)
         return;  // the results stay on the navigator
     for (const auto& [lsid, mark] : ItemMarks(Dm_Sqlite->db()))
-        colour(lsid, mark == 1 || mark == 2 ? kGreen : QColor());
-    colour(NowPageCount, kRed);
+        colour(lsid, mark == 1 || mark == 2 ? NavigatorColour::Green : NavigatorColour::Face);
+    colour(NowPageCount, NavigatorColour::Red);
 }
 
 void TFrm_PeopleMachineMain::move(int target) {
@@ -333,7 +323,7 @@ void TFrm_PeopleMachineMain::answered(const QString& url) {
     kv::Database& db = Dm_Sqlite->db();
     const int mark = AnswerScore(db, n, values[1], values[0].toUpper());
     if (mark == 1 || mark == 2)
-        colour(n, kGreen);
+        colour(n, NavigatorColour::Green);
     const int answered = AnsweredCount(db);
     Lbl_Curr_Total->setText(QString::number(answered));
     ProgressBar1->setValue(answered);
@@ -371,9 +361,9 @@ void TFrm_PeopleMachineMain::btn5Click() {
 void TFrm_PeopleMachineMain::paintResults() {
     for (const auto& [lsid, mark] : ItemMarks(Dm_Sqlite->db())) {
         if (mark == 1)
-            colour(lsid, kGreen);
+            colour(lsid, NavigatorColour::Green);
         else if (mark == 2)
-            colour(lsid, kRed);
+            colour(lsid, NavigatorColour::Red);
     }
     Lbl_right->setText(QStringLiteral("正确"));
     Lbl_Error->setText(QStringLiteral("错误"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exam_rules.h"
+#include "window_chrome.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -59,7 +60,7 @@ private:
     void move(int target);
     void PageStatus();
     void answered(const QString& url);
-    void colour(int lsid, const QColor& colour);
+    void colour(int lsid, NavigatorColour colour);
 
     QWidget* navigatorArea_;
     NoticeFlags notices_;

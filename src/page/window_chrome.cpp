@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSplitter>
+#include <QStyle>
 #include <QWindow>
 
 QList<QLabel*> MakeStatusPanels(QWidget* bar) {
@@ -116,6 +117,27 @@ void ToggleMaximised(QWidget* window, QLabel* imgMax) {
         window->showMaximized();
         LoadPicture(imgMax, QStringLiteral("max2.png"));
     }
+}
+
+void StyleNavigator(QWidget* area, const QString& background) {
+    area->setObjectName(QStringLiteral("navigator"));
+    area->setAttribute(Qt::WA_StyledBackground);
+    area->setStyleSheet(
+        QStringLiteral("#navigator { background: %1; }"
+                       "QPushButton { background: palette(button); color: black; border: 1px "
+                       "solid #8FA9BF; }"
+                       "QPushButton[colour=\"green\"] { background: %2; }"
+                       "QPushButton[colour=\"red\"] { background: %3; }")
+            .arg(background, kNavigatorGreen.name(), kNavigatorRed.name()));
+}
+
+void SetNavigatorColour(QWidget* button, NavigatorColour colour) {
+    button->setProperty("colour", colour == NavigatorColour::Green ? QStringLiteral("green")
+                                  : colour == NavigatorColour::Red ? QStringLiteral("red")
+                                                                   : QStringLiteral("face"));
+    // The shared style sheet reads the property anew only when polished again.
+    button->style()->unpolish(button);
+    button->style()->polish(button);
 }
 
 void LayOutTreeBeside(QWidget* panel, QWidget* tree, QWidget* view) {

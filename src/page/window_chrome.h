@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QObject>
 
@@ -19,6 +20,14 @@ void MinimiseApplication();
 
 // Maximises a normal window and restores a maximised one; the maximise button shows which.
 void ToggleMaximised(QWidget* window, QLabel* imgMax);
+
+// The numbered buttons of a navigator (practice and exam): green, red or the plain button face.
+// One style sheet for the navigator `area`, with its background, instead of one per button.
+enum class NavigatorColour { Face, Green, Red };
+inline const QColor kNavigatorGreen(0, 128, 0);
+inline const QColor kNavigatorRed(255, 0, 0);
+void StyleNavigator(QWidget* area, const QString& background);
+void SetNavigatorColour(QWidget* button, NavigatorColour colour);
 
 // A working panel: a tree 256 wide on the left, a splitter, and the view taking the rest.
 void LayOutTreeBeside(QWidget* panel, QWidget* tree, QWidget* view);

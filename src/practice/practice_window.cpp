@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
 
 QPointer<TFrm_Problem> Frm_Problem;
@@ -23,24 +22,11 @@ namespace {
 
 constexpr int kNavigatorWidth = 220;
 constexpr int kCounterWidth = 131;
-const QColor kRight(0, 128, 0);
-const QColor kWrong(255, 0, 0);
 
-// The answer states as the navigator's buttons show them; one style sheet for them all, on the
-// navigator, instead of one per button.
-const char* stateName(AnswerState state) {
-    return state == AnswerState::Right ? "right" : state == AnswerState::Wrong ? "wrong" : "open";
-}
-
-QString navigatorStyle() {
-    return QStringLiteral(
-               "#navigator { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #F4F9FD, "
-               "stop:1 #E3EEF7); }"
-               "QPushButton { background: palette(button); color: black; border: 1px solid "
-               "#8FA9BF; }"
-               "QPushButton[answer=\"right\"] { background: %1; }"
-               "QPushButton[answer=\"wrong\"] { background: %2; }")
-        .arg(kRight.name(), kWrong.name());
+NavigatorColour colourOf(AnswerState state) {
+    return state == AnswerState::Right   ? NavigatorColour::Green
+           : state == AnswerState::Wrong ? NavigatorColour::Red
+                                         : NavigatorColour::Face;
 }
 
 QLabel* navigatorLabel(QWidget* parent, const QString& text, int x, int y, const char* colour) {
@@ -90,9 +76,8 @@ TFrm_Problem::TFrm_Problem(const SectionRow& row, const QString& statusText, Pag
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     navigatorArea_ = new QWidget;
-    navigatorArea_->setObjectName(QStringLiteral("navigator"));
-    navigatorArea_->setAttribute(Qt::WA_StyledBackground);
-    navigatorArea_->setStyleSheet(navigatorStyle());
+    StyleNavigator(navigatorArea_, QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 "
+                                                  "#F4F9FD, stop:1 #E3EEF7)"));
     ScrollBox1->setWidget(navigatorArea_);
     ScrollBox1->setWidgetResizable(false);
     middle->addWidget(ScrollBox1);
@@ -105,8 +90,8 @@ TFrm_Problem::TFrm_Problem(const SectionRow& row, const QString& statusText, Pag
         int x;
         QString colour;
         const char* label;
-    } swatches[] = {{8, kRight.name(), "正确"},
-                    {72, kWrong.name(), "错误"},
+    } swatches[] = {{8, kNavigatorGreen.name(), "正确"},
+                    {72, kNavigatorRed.name(), "错误"},
                     {136, QStringLiteral("palette(button)"), "未答"}};
     for (const auto& s : swatches) {
         auto* swatch = new QWidget(navigatorArea_);
@@ -169,7 +154,6 @@ void TFrm_Problem::generalPanel(int count) {
         auto* button = new QPushButton(QString::number(n), navigatorArea_);
         button->setObjectName(QStringLiteral("Dy_panel%1").arg(n));
         button->setGeometry(QRect(NavigatorButtonPos(n, count), QSize(27, 27)));
-        button->setProperty("answer", QLatin1String(stateName(AnswerState::Unanswered)));
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, n] { BtnOnclick(n); });
         button->show();
@@ -191,12 +175,8 @@ void TFrm_Problem::BtnOnclick(int n) {
 
 void TFrm_Problem::recolour(int n, const QString& result) {
     navigator_.record(n, result);
-    if (QPushButton* button = navigatorButton(n)) {
-        button->setProperty("answer", QLatin1String(stateName(navigator_.state(n))));
-        // The shared style sheet reads the property anew only when polished again.
-        button->style()->unpolish(button);
-        button->style()->polish(button);
-    }
+    if (QPushButton* button = navigatorButton(n))
+        SetNavigatorColour(button, colourOf(navigator_.state(n)));
     Lbl_Result->setText(navigator_.doneText());
     Lbl_Not_Result->setText(navigator_.openText());
 }

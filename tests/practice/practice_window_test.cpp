@@ -97,7 +97,6 @@ TEST_F(PracticeWindow, AnsweringColoursTheNavigatorAndTheActionBarKeepsCollectio
     click(window, QStringLiteral("answer_select_") + q.wrong);
     ASSERT_TRUE(waitFor([&] { return window->navigator().state(1) == AnswerState::Wrong; }));
     EXPECT_EQ(window->Lbl_Result->text(), QStringLiteral("已完成：1题"));
-    EXPECT_EQ(window->navigatorButton(1)->property("answer").toString(), QStringLiteral("wrong"));
     EXPECT_EQ(window->navigatorButton(1)->palette().color(QPalette::Button), QColor(255, 0, 0));
 
     click(window, QStringLiteral("scbt_") + q.id);
