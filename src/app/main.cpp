@@ -4,6 +4,7 @@
 #include "application.h"
 #include "data_windows.h"
 #include "dm_sqlite.h"
+#include "first_paint.h"
 #include "main_window.h"
 #include "message_box.h"
 #include "search_window.h"
@@ -24,11 +25,17 @@ int main(int argc, char* argv[]) {
     WidgetMessagePresenter messages;
     SetMessagePresenter(&messages);
 
-    // The windows and the data module, in the order the program has always made them.
+    // The windows and the data module, in the order the program has always made them. The
+    // splash is on the screen before the rest is made, and its five seconds run from its making.
     TfrmSplash splash;
     frmSplash = &splash;
+    TraceStartup("splash-made");
+    TraceFirstPaint(&splash, "splash-painted");
+    splash.showPainted();
     TFrm_Main mainWindow;
     Frm_Main = &mainWindow;
+    TraceStartup("main-made");
+    TraceFirstPaint(&mainWindow, "main-painted");
     splash.setMainWindow(&mainWindow);
 
     std::unique_ptr<TDm_Sqlite> data;
@@ -38,6 +45,7 @@ int main(int argc, char* argv[]) {
         // Nothing works without the bank: say which file and why, as long as the candidate needs
         // to read it, and end.
         splash.Timer1.stop();
+        splash.hide();
         InfoDlg(e.message());
         return 1;
     }
@@ -54,7 +62,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(&setDate, &TFrm_SetDate::countdownChanged, &mainWindow,
                      &TFrm_Main::setCountdown);
 
-    splash.show();
+    // Counted now, while the splash shows, so that the main window comes at the splash's end.
+    mainWindow.countQuestions();
     const int result = KorvaniApplication::exec();
     Dm_Sqlite = nullptr;
     return result;

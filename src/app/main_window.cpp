@@ -300,11 +300,16 @@ void TFrm_Main::firstShow() {
         Label1->setText(subject.text(QStringLiteral("ID")));
 
     setCountdown(CountdownText(LoadExamDate(db), QDateTime::currentDateTime()));
-    StatusBar1[0]->setText(QStringLiteral("正式版试题量：") +
-                           QString::number(BankQuestionCount(db)));
+    if (!questionCount_)
+        countQuestions();
+    StatusBar1[0]->setText(QStringLiteral("正式版试题量：") + QString::number(*questionCount_));
     main_function_type = QStringLiteral("99");
     Timer2.start();
     kemu = Label1->text();
+}
+
+void TFrm_Main::countQuestions() {
+    questionCount_ = BankQuestionCount(Dm_Sqlite->db());
 }
 
 void TFrm_Main::Img_HomePageClick() {

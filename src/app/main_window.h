@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DataTree;
 class QLabel;
@@ -82,6 +83,8 @@ public:
     // What question pages of this program open: the notes window and the feedback window.
     static PageHooks pageHooks();
     void setCountdown(const QString& text);
+    // Counts the bank's questions for the status bar; the first show counts if nobody has.
+    void countQuestions();
 
     // The update check, a second after the first show: a download off the GUI thread, silent on
     // every failure.
@@ -116,6 +119,7 @@ private:
     QWidget* work_;
     QLabel* Image13_;
     bool shown_ = false;
+    std::optional<qint64> questionCount_;
     const ProgramConfig config_;  // korvani.ini, read once
     QList<CollectionNode> collection_;
     // The section whose page wb2 shows: the page's actions file their questions under it.

@@ -1,8 +1,10 @@
 #include "splash.h"
 
+#include "first_paint.h"
 #include "picture_button.h"
 #include "process_log.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -29,6 +31,7 @@ TfrmSplash::TfrmSplash() {
     }
 
     Timer1.setSingleShot(true);
+    Timer1.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the splash 5 % early or late
     Timer1.setInterval(5000);
     connect(&Timer1, &QTimer::timeout, this, [this] {
         hide();
@@ -36,6 +39,18 @@ TfrmSplash::TfrmSplash() {
             mainWindow_->show();
     });
     Timer1.start();
+}
+
+void TfrmSplash::showPainted() {
+    QEventLoop loop;
+    // The loop may have ended by the time limit when the paint comes.
+    WhenFirstPainted(this, [guard = QPointer<QEventLoop>(&loop)] {
+        if (guard)
+            guard->quit();
+    });
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    show();
+    loop.exec();
 }
 
 void TfrmSplash::showEvent(QShowEvent* event) {

@@ -11,6 +11,9 @@ public:
     TfrmSplash();
     // The window that takes over when the splash time is up.
     void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
+    // Shows the splash and returns once it is on the screen (at most a second later), so that
+    // the candidate sees it while the rest of the program is made.
+    void showPainted();
 
     // Ends the splash phase when it runs out.
     QTimer Timer1;

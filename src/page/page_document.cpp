@@ -3,6 +3,8 @@
 #include "app_path.h"
 #include "browser_view.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kShowAnswer = QStringLiteral(
@@ -71,15 +73,9 @@ QString scripts(PageVariant variant) {
            kBRadioSelect + record + QStringLiteral("}");
 }
 
-void load(BrowserView* view, const QString& body, PageVariant variant) {
-    view->loadDocument(PageBytes(PageDocument(body, AppPath(), variant)));
-}
-
-}  // namespace
-
-QString PageDocument(const QString& body, const QString& programFolder, PageVariant variant) {
+// Everything before the body.
+QString documentHead(const QString& programFolder, PageVariant variant) {
     QString doc;
-    doc.reserve(body.size() + 4096);
     doc += QStringLiteral(
         "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
         "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">");
@@ -95,24 +91,66 @@ QString PageDocument(const QString& body, const QString& programFolder, PageVari
     doc += QStringLiteral("</head>");
     doc += QStringLiteral(
         "<html><body  onselectstart=\"return false\" onselect=\"document.selection.empty()\">");
-    doc += body;
-    doc += QStringLiteral("</body></html>");
     return doc;
 }
 
+constexpr char kDocumentTail[] = "</body></html>";
+
+// Appends UTF-8 text with every line break (CR LF, CR or LF) written as CR LF. Pieces are joined
+// where no line break is, so that each may be appended on its own.
+void appendLines(QByteArray& out, QByteArrayView text) {
+    // Line breaks are rare in a page: find them with the library's fast search.
+    qsizetype done = 0;
+    qsizetype cr = text.indexOf('\r');
+    qsizetype lf = text.indexOf('\n');
+    while (cr >= 0 || lf >= 0) {
+        const qsizetype at = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+        out.append(text.sliced(done, at - done));
+        out.append("\r\n");
+        done = at + (at == cr && lf == at + 1 ? 2 : 1);
+        if (cr >= 0 && cr < done)
+            cr = text.indexOf('\r', done);
+        if (lf >= 0 && lf < done)
+            lf = text.indexOf('\n', done);
+    }
+    out.append(text.sliced(done));
+}
+
+void load(BrowserView* view, QString body, PageVariant variant) {
+    QByteArray bytes = DocumentBytes(body, AppPath(), variant);
+    body = QString();  // the page text is held once while the view loads it
+    view->loadDocument(std::move(bytes));
+}
+
+}  // namespace
+
+QString PageDocument(const QString& body, const QString& programFolder, PageVariant variant) {
+    return documentHead(programFolder, variant) + body + QLatin1StringView(kDocumentTail);
+}
+
 QByteArray PageBytes(const QString& document) {
-    QString text = document;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    text += QStringLiteral("\r\n");
-    return text.toUtf8();
+    QByteArray out;
+    appendLines(out, document.toUtf8());
+    out += "\r\n";
+    return out;
 }
 
-void WBLoadHTML(BrowserView* view, const QString& body) {
-    load(view, body, PageVariant::Ordinary);
+QByteArray DocumentBytes(const QString& body, const QString& programFolder, PageVariant variant) {
+    const QByteArray head = documentHead(programFolder, variant).toUtf8();
+    QByteArray out;
+    // Room for the body's UTF-8 (at most three bytes a character here) and a few line breaks.
+    out.reserve(head.size() + body.size() * 3 + 64);
+    appendLines(out, head);
+    appendLines(out, body.toUtf8());
+    appendLines(out, kDocumentTail);
+    out += "\r\n";
+    return out;
 }
 
-void WBLoadHTML_Answer(BrowserView* view, const QString& body) {
-    load(view, body, PageVariant::Exam);
+void WBLoadHTML(BrowserView* view, QString body) {
+    load(view, std::move(body), PageVariant::Ordinary);
+}
+
+void WBLoadHTML_Answer(BrowserView* view, QString body) {
+    load(view, std::move(body), PageVariant::Exam);
 }

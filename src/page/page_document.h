@@ -15,7 +15,10 @@ QString PageDocument(const QString& body, const QString& programFolder, PageVari
 // The document as bytes: every line break becomes CR LF, the last line ends with one; UTF-8, as the
 // head declares.
 QByteArray PageBytes(const QString& document);
+// The same bytes as PageBytes(PageDocument(...)), made in one pass without the document as text.
+QByteArray DocumentBytes(const QString& body, const QString& programFolder, PageVariant variant);
 
-// Build the page of `body` and load it into the view.
-void WBLoadHTML(BrowserView* view, const QString& body);
-void WBLoadHTML_Answer(BrowserView* view, const QString& body);
+// Build the page of `body` and load it into the view. Pass the body by moving it, and the view
+// holds the only copy of the page's text while it loads.
+void WBLoadHTML(BrowserView* view, QString body);
+void WBLoadHTML_Answer(BrowserView* view, QString body);

@@ -8,20 +8,16 @@ namespace {
 using kv::Database;
 using kv::Query;
 
-void appendBar(QString& out, Database& db, qint64 id, int kind) {
-    out += ActionBar(db, id, kind, BarSpacing::Collection);
-}
-
 QString appendOptions(QString& out, Database& db, const char* optionTable, qint64 id,
                       std::optional<Choice> choice) {
     return AppendOptions(out, db, QLatin1String(optionTable), id, choice).rightLetters;
 }
 
 // Action bar, answer block (none without a right option) and box end of a choice question.
-void appendChoiceEnd(QString& out, Database& db, const Query& question, int kind,
+void appendChoiceEnd(QString& out, const CollectedMarks& marks, const Query& question,
                      const QString& letters) {
     const qint64 id = question.integer("LEVEL_ID");
-    appendBar(out, db, id, kind);
+    out += ActionBar(marks, id, BarSpacing::Collection);
     if (!letters.isEmpty())
         out += AnswerBlock(AnswerForm::Choice, QString::number(id), letters,
                            question.text("EXPLAIN_VALUE"));
@@ -42,11 +38,11 @@ std::optional<Choice> caseChoice(const Query& q) {
     return std::nullopt;
 }
 
-void appendCaseQuestion(QString& out, Database& db, const Query& q, int kind) {
+void appendCaseQuestion(QString& out, Database& db, const CollectedMarks& marks, const Query& q) {
     out += span(SpanStyle::Plain, q);
     const QString letters =
         appendOptions(out, db, "ICOM_ALL_QUESTION_TABLE", q.integer("LEVEL_ID"), caseChoice(q));
-    appendChoiceEnd(out, db, q, kind, letters);
+    appendChoiceEnd(out, marks, q, letters);
 }
 
 QString collectedRows(const char* table, int functionType, qint64 treeId) {
@@ -70,21 +66,30 @@ std::optional<QString> loaded(BrowserView* view, std::optional<QString> body) {
     return body;
 }
 
-qint64 collectedCount(Database& db, int functionType, qint64 levelId, int kind) {
-    // Two counts a question: prepared once, the values bound.
-    Query& count = db.reusable(QStringLiteral(
-        "select count(*) from tbl_collect where FUNCTION_TYPE=? and LEVEL_ID=? and LEVEL_TYPE=?"));
-    count.bindAll({functionType, levelId, kind});
-    const qint64 n = count.next() ? count.value(0).toLongLong() : 0;
-    count.reset();  // holds no read open between questions
-    return n;
-}
-
 }  // namespace
 
-QString ActionBar(Database& db, qint64 levelId, int sectionKind, BarSpacing spacing) {
-    return PublicFourButton(QString::number(levelId), FavouriteLabel(db, levelId, sectionKind),
-                            NotesLabel(db, levelId, sectionKind), spacing);
+CollectedMarks::CollectedMarks(Database& db, int sectionKind) {
+    // One read a page instead of two counts a question.
+    Query rows = db.prepare(
+        QStringLiteral("select FUNCTION_TYPE, LEVEL_ID from tbl_collect where FUNCTION_TYPE in "
+                       "(1,2) and LEVEL_TYPE=?"));
+    rows.bind(1, sectionKind);
+    while (rows.next())
+        (rows.integer("FUNCTION_TYPE") == 1 ? favourites_ : notes_)
+            .insert(rows.integer("LEVEL_ID"));
+}
+
+QString CollectedMarks::favouriteLabel(qint64 levelId) const {
+    return favourites_.contains(levelId) ? QStringLiteral("取消收藏") : QStringLiteral("收藏本题");
+}
+
+QString CollectedMarks::notesLabel(qint64 levelId) const {
+    return notes_.contains(levelId) ? QStringLiteral("查看笔记") : QStringLiteral("添加笔记");
+}
+
+QString ActionBar(const CollectedMarks& marks, qint64 levelId, BarSpacing spacing) {
+    return PublicFourButton(QString::number(levelId), marks.favouriteLabel(levelId),
+                            marks.notesLabel(levelId), spacing);
 }
 
 OptionRows AppendOptions(QString& out, Database& db, const QString& optionTable, qint64 levelId,
@@ -118,21 +123,21 @@ std::optional<StatLink> statFor(const Query& q, BarSpacing page) {
 }
 }  // namespace
 
-QString MatchingEntry(Database& db, const Query& q, int sectionKind, const QString& letters,
+QString MatchingEntry(const CollectedMarks& marks, const Query& q, const QString& letters,
                       AnswerForm form, BarSpacing page) {
     const QString id = q.text("LEVEL_ID");
     return MatchingQuestion(id, q.text("LEVEL_CODE"), q.text("LEVEL_VALUE"), letters,
                             statFor(q, page)) +
-           ActionBar(db, q.integer("LEVEL_ID"), sectionKind, page) +
+           ActionBar(marks, q.integer("LEVEL_ID"), page) +
            AnswerBlock(form, id, q.text("ANSWER"), q.text("EXPLAIN_VALUE"));
 }
 
-QString EnglishEntry(Database& db, const Query& item, const QString& n, int sectionKind,
+QString EnglishEntry(const CollectedMarks& marks, const Query& item, const QString& n,
                      BarSpacing page) {
     const QString id = item.text("LEVEL_ID");
     return EnglishItem(id, n, item.text("LEVEL_VALUE"), LetterEntries(item.integer("Answer_Count")),
                        statFor(item, page)) +
-           ActionBar(db, item.integer("LEVEL_ID"), sectionKind, page) +
+           ActionBar(marks, item.integer("LEVEL_ID"), page) +
            AnswerBlock(AnswerForm::English, id, item.text("ANSWER").trimmed(),
                        item.text("EXPLAIN_VALUE"));
 }
@@ -147,20 +152,11 @@ QString SubjectTitle(Database& db, const QVariant& configId) {
         .toString();
 }
 
-QString FavouriteLabel(Database& db, qint64 levelId, int sectionKind) {
-    return collectedCount(db, 1, levelId, sectionKind) > 0 ? QStringLiteral("取消收藏")
-                                                           : QStringLiteral("收藏本题");
-}
-
-QString NotesLabel(Database& db, qint64 levelId, int sectionKind) {
-    return collectedCount(db, 2, levelId, sectionKind) > 0 ? QStringLiteral("查看笔记")
-                                                           : QStringLiteral("添加笔记");
-}
-
 std::optional<QString> Single_Multi_Problem_Common(Database& db, int sectionKind, qint64 treeId,
                                                    int functionType, BrowserView* view) {
     if (sectionKind != 1 && sectionKind != 2)
         return std::nullopt;
+    const CollectedMarks marks(db, sectionKind);
     const bool single = sectionKind == 1;
     Query rows = db.prepare(
         QStringLiteral("select * from %1 a, tbl_collect b where b.FUNCTION_TYPE=%2 and "
@@ -175,7 +171,7 @@ std::optional<QString> Single_Multi_Problem_Common(Database& db, int sectionKind
         const QString letters = appendOptions(
             body, db, single ? "ICOM_RADIO_QUESTION_TABLE" : "ICOM_CHECK_QUESTION_TABLE",
             rows.integer("LEVEL_ID"), single ? Choice::Radio : Choice::Checkbox);
-        appendChoiceEnd(body, db, rows, sectionKind, letters);
+        appendChoiceEnd(body, marks, rows, letters);
     }
     return loaded(view, body);
 }
@@ -184,6 +180,7 @@ std::optional<QString> CaseAnalyse_common(Database& db, int sectionKind, qint64 
                                           int functionType, BrowserView* view) {
     if (sectionKind != 3)
         return std::nullopt;
+    const CollectedMarks marks(db, sectionKind);
     Query rows = db.prepare(collectedRows("ICOM_ALL_LEVEL_TABLE", functionType, treeId));
     QString body;
     while (rows.next()) {
@@ -192,7 +189,7 @@ std::optional<QString> CaseAnalyse_common(Database& db, int sectionKind, qint64 
             db.prepare(QStringLiteral("select * from ICOM_ALL_LEVEL_TABLE where LEVEL_ID=%1")
                            .arg(rows.integer("UPPER_LEVEL_ID")));
         body += StemBox(stem.next() ? stem.text("LEVEL_VALUE") : QString());
-        appendCaseQuestion(body, db, rows, sectionKind);
+        appendCaseQuestion(body, db, marks, rows);
     }
     return loaded(view, body);
 }
@@ -201,13 +198,14 @@ std::optional<QString> CaseAnalyse_read(Database& db, int sectionKind, qint64 tr
                                         int functionType, BrowserView* view) {
     if (sectionKind != 3)
         return std::nullopt;
+    const CollectedMarks marks(db, sectionKind);
     Query stems = db.prepare(collectedRows("ICOM_ALL_LEVEL_TABLE", functionType, treeId));
     QString body;
     while (stems.next()) {
         body += StemBox(stems.text("LEVEL_VALUE"));
         Query questions = db.prepare(childRows("ICOM_ALL_LEVEL_TABLE", stems.integer("LEVEL_ID")));
         while (questions.next())
-            appendCaseQuestion(body, db, questions, sectionKind);
+            appendCaseQuestion(body, db, marks, questions);
     }
     return loaded(view, body);
 }
@@ -216,6 +214,7 @@ std::optional<QString> B_Radio(Database& db, int sectionKind, qint64 treeId, int
                                BrowserView* view) {
     if (sectionKind != 8)
         return std::nullopt;
+    const CollectedMarks marks(db, sectionKind);
     Query stems = db.prepare(
         QStringLiteral("select * from ICOM_B_RADIO_LEVEL_TABLE where level_id in (select  "
                        "a.upper_level_id  from ICOM_B_RADIO_LEVEL_TABLE  a, tbl_collect b where  "
@@ -231,7 +230,7 @@ std::optional<QString> B_Radio(Database& db, int sectionKind, qint64 treeId, int
         Query questions =
             db.prepare(childRows("ICOM_B_RADIO_LEVEL_TABLE", stems.integer("LEVEL_ID")));
         while (questions.next()) {
-            body += MatchingEntry(db, questions, sectionKind, letters, AnswerForm::Matching,
+            body += MatchingEntry(marks, questions, letters, AnswerForm::Matching,
                                   BarSpacing::Collection);
         }
         body += kBoxEnd;
@@ -243,6 +242,7 @@ std::optional<QString> English_new(Database& db, int sectionKind, qint64 treeId,
                                    BrowserView* view) {
     if (sectionKind != 9)
         return std::nullopt;
+    const CollectedMarks marks(db, sectionKind);
     Query items = db.prepare(collectedRows("ICOM_GB_RADIO_LEVEL_TABLE", functionType, treeId));
     QString body;
     while (items.next()) {
@@ -257,7 +257,7 @@ std::optional<QString> English_new(Database& db, int sectionKind, qint64 treeId,
         const QString code = hasQuestion ? question.text("LEVEL_CODE") : QString();
         body += hasQuestion ? span(SpanStyle::Wide, question)
                             : QuestionSpan(SpanStyle::Wide, QString(), QString(), QString());
-        body += EnglishEntry(db, items, code, sectionKind, BarSpacing::Collection);
+        body += EnglishEntry(marks, items, code, BarSpacing::Collection);
         body += kBoxEnd;
     }
     return loaded(view, body);
@@ -265,6 +265,7 @@ std::optional<QString> English_new(Database& db, int sectionKind, qint64 treeId,
 
 std::optional<QString> English_new_search(Database& db, int sectionKind, qint64 treeId,
                                           int functionType, BrowserView* view) {
+    const CollectedMarks marks(db, sectionKind);
     Query passages = db.prepare(collectedRows("ICOM_GB_RADIO_LEVEL_TABLE", functionType, treeId));
     QString body;
     while (passages.next()) {
@@ -276,8 +277,8 @@ std::optional<QString> English_new_search(Database& db, int sectionKind, qint64 
             Query items =
                 db.prepare(childRows("ICOM_GB_RADIO_LEVEL_TABLE", questions.integer("LEVEL_ID")));
             while (items.next())
-                body += EnglishEntry(db, items, items.text("LEVEL_CODE"), sectionKind,
-                                     BarSpacing::Collection);
+                body +=
+                    EnglishEntry(marks, items, items.text("LEVEL_CODE"), BarSpacing::Collection);
         }
     }
     return loaded(view, body);
@@ -287,13 +288,14 @@ std::optional<QString> MixedPaper_common(Database& db, int sectionKind, qint64 t
                                          int functionType, BrowserView* view) {
     if (sectionKind != 4)
         return std::nullopt;
+    const CollectedMarks marks(db, sectionKind);
     // The exercise table's own level_type says what each row is; it comes before tbl_collect's.
     Query rows = db.prepare(collectedRows("ICOM_EXERCISE_LEVEL_TABLE", functionType, treeId));
     const auto question = [&](QString& out, const Query& q, bool single) {
         const QString letters =
             appendOptions(out, db, "ICOM_EXERCISE_QUESTION_TABLE", q.integer("LEVEL_ID"),
                           single ? Choice::Radio : Choice::Checkbox);
-        appendChoiceEnd(out, db, q, sectionKind, letters);
+        appendChoiceEnd(out, marks, q, letters);
     };
     QString body;
     while (rows.next()) {

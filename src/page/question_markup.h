@@ -2,6 +2,7 @@
 
 #include "markup_pieces.h"
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -16,11 +17,20 @@ class Query;
 // The collection pages (favourites, notes, wrong answers, search results) of one section, and
 // the button labels every question page computes.
 
-// The labels of a question's favourite and note buttons, from the collections.
-QString FavouriteLabel(kv::Database& db, qint64 levelId, int sectionKind);
-QString NotesLabel(kv::Database& db, qint64 levelId, int sectionKind);
-// The action bar of a question with its labels counted for the section's kind.
-QString ActionBar(kv::Database& db, qint64 levelId, int sectionKind, BarSpacing spacing);
+// Which questions of a section kind are among the favourites and which have notes: read once a
+// page, for the labels of every question's favourite and note buttons.
+class CollectedMarks {
+public:
+    CollectedMarks(kv::Database& db, int sectionKind);
+    QString favouriteLabel(qint64 levelId) const;
+    QString notesLabel(qint64 levelId) const;
+
+private:
+    QSet<qint64> favourites_;
+    QSet<qint64> notes_;
+};
+// The action bar of a question, labelled from the collections.
+QString ActionBar(const CollectedMarks& marks, qint64 levelId, BarSpacing spacing);
 
 // A question's options from `optionTable`, in letter order: their lines are appended when a
 // choice is given (answering reports through `stat` when given); the right letters come back.
@@ -34,9 +44,9 @@ OptionRows AppendOptions(QString& out, kv::Database& db, const QString& optionTa
 
 // A matching question (row `q`), or an English item numbered `n`, followed by its action bar and
 // its answer block. On practice pages its answer is also reported to the window.
-QString MatchingEntry(kv::Database& db, const kv::Query& q, int sectionKind, const QString& letters,
+QString MatchingEntry(const CollectedMarks& marks, const kv::Query& q, const QString& letters,
                       AnswerForm form, BarSpacing page);
-QString EnglishEntry(kv::Database& db, const kv::Query& item, const QString& n, int sectionKind,
+QString EnglishEntry(const CollectedMarks& marks, const kv::Query& item, const QString& n,
                      BarSpacing page);
 
 // The name of a question type, for the headings of practice pages; empty when unknown.

@@ -237,6 +237,8 @@ void WebBrowserView::loadDocument(const QByteArray& html) {
     }
     if (!self || sequence_ != mine)
         return;
+    // The engine has read the document; keeping the bytes too would hold the page twice.
+    PageSchemeHandler::instance().forget(viewId_);
     const QVariant base = evaluate(QStringLiteral("document.baseURI"));
     if (!self || sequence_ != mine)
         return;

@@ -33,15 +33,15 @@ private:
 };
 
 // A choice question in its own anchored box: text, options, action bar, answer block.
-void appendChoiceQuestion(QString& out, Database& db, const Query& q, int kind, SpanStyle style,
-                          const QString& optionTable, std::optional<Choice> choice, bool wideGap,
-                          AnswerForm form, bool translateWithoutOptions) {
+void appendChoiceQuestion(QString& out, Database& db, const CollectedMarks& marks, const Query& q,
+                          SpanStyle style, const QString& optionTable, std::optional<Choice> choice,
+                          bool wideGap, AnswerForm form, bool translateWithoutOptions) {
     const QString id = q.text("LEVEL_ID");
     out += BoxOpen(q.text("LEVEL_CODE")) +
            QuestionSpan(style, id, q.text("LEVEL_CODE"), q.text("LEVEL_VALUE"));
     const OptionRows options =
         AppendOptions(out, db, optionTable, q.integer("LEVEL_ID"), choice, statOf(q), wideGap);
-    out += ActionBar(db, q.integer("LEVEL_ID"), kind, BarSpacing::Practice);
+    out += ActionBar(marks, q.integer("LEVEL_ID"), BarSpacing::Practice);
     if (translateWithoutOptions && !options.any)
         out += TranslationBlock(id, q.text("EXPLAIN_VALUE"));
     else if (!options.rightLetters.isEmpty())
@@ -49,11 +49,11 @@ void appendChoiceQuestion(QString& out, Database& db, const Query& q, int kind, 
     out += kBoxEnd;
 }
 
-void appendSubjectiveItem(QString& out, Database& db, const Query& q, int kind, int columns) {
+void appendSubjectiveItem(QString& out, const CollectedMarks& marks, const Query& q, int columns) {
     const QString id = q.text("LEVEL_ID");
     out += QuestionSpan(SpanStyle::Plain, id, q.text("LEVEL_CODE"), q.text("LEVEL_VALUE")) +
            QStringLiteral("<textarea rows=\"3\" cols=\"%1\"></textarea>").arg(columns);
-    out += ActionBar(db, q.integer("LEVEL_ID"), kind, BarSpacing::Practice);
+    out += ActionBar(marks, q.integer("LEVEL_ID"), BarSpacing::Practice);
     out += SubjectiveAnswerBlock(id, q.text("EXPLAIN_VALUE"));
 }
 
@@ -72,6 +72,7 @@ std::optional<Choice> groupChoice(const Query& group) {
 std::optional<QString> Single_Multi_Problem(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 1 && sectionKind != 2)
         return std::nullopt;
+    const CollectedMarks marks(db, sectionKind);
     const bool single = sectionKind == 1;
     Query questions =
         rows(db,
@@ -84,7 +85,7 @@ std::optional<QString> Single_Multi_Problem(Database& db, int sectionKind, qint6
     OnceHeading heading;
     while (questions.next()) {
         heading.before(body, db, questions);
-        appendChoiceQuestion(body, db, questions, sectionKind, SpanStyle::Choice, optionTable,
+        appendChoiceQuestion(body, db, marks, questions, SpanStyle::Choice, optionTable,
                              single ? Choice::Radio : Choice::Checkbox, false,
                              AnswerForm::PracticeChoice, false);
     }
@@ -94,6 +95,7 @@ std::optional<QString> Single_Multi_Problem(Database& db, int sectionKind, qint6
 std::optional<QString> CaseAnalyse(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 3)
         return std::nullopt;
+    const CollectedMarks marks(db, sectionKind);
     Query groups = rows(
         db,
         QStringLiteral("select * from ICOM_ALL_LEVEL_TABLE where UPPER_LEVEL_ID = -1 and TREE_ID="),
@@ -108,7 +110,7 @@ std::optional<QString> CaseAnalyse(Database& db, int sectionKind, qint64 treeId)
             rows(db, QStringLiteral("select * from ICOM_ALL_LEVEL_TABLE where UPPER_LEVEL_ID="),
                  groups.integer("LEVEL_ID"));
         while (members.next())
-            appendChoiceQuestion(body, db, members, sectionKind, SpanStyle::Wide,
+            appendChoiceQuestion(body, db, marks, members, SpanStyle::Wide,
                                  QStringLiteral("ICOM_ALL_QUESTION_TABLE"), choice, true,
                                  AnswerForm::Choice, true);
     }
@@ -118,6 +120,7 @@ std::optional<QString> CaseAnalyse(Database& db, int sectionKind, qint64 treeId)
 std::optional<QString> Subjective(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 6)
         return std::nullopt;
+    const CollectedMarks marks(db, sectionKind);
     // Every row of the section, group rows included.
     Query items =
         rows(db, QStringLiteral("select * from ICOM_MAIN_LEVEL_TABLE where  TREE_ID="), treeId);
@@ -125,7 +128,7 @@ std::optional<QString> Subjective(Database& db, int sectionKind, qint64 treeId) 
     OnceHeading heading;
     while (items.next()) {
         heading.before(body, db, items, true);
-        appendSubjectiveItem(body, db, items, sectionKind, 40);
+        appendSubjectiveItem(body, marks, items, 40);
     }
     return body;
 }
@@ -133,6 +136,7 @@ std::optional<QString> Subjective(Database& db, int sectionKind, qint64 treeId) 
 std::optional<QString> B_Radio(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 8)
         return std::nullopt;
+    const CollectedMarks marks(db, sectionKind);
     Query groups =
         rows(db,
              QStringLiteral(
@@ -148,8 +152,8 @@ std::optional<QString> B_Radio(Database& db, int sectionKind, qint64 treeId) {
             rows(db, QStringLiteral("select * from ICOM_B_RADIO_LEVEL_TABLE where UPPER_LEVEL_ID="),
                  groups.integer("LEVEL_ID"));
         while (members.next())
-            body += MatchingEntry(db, members, sectionKind, letters, AnswerForm::Matching,
-                                  BarSpacing::Practice);
+            body +=
+                MatchingEntry(marks, members, letters, AnswerForm::Matching, BarSpacing::Practice);
         body += kBoxEnd;
     }
     return body;
@@ -158,6 +162,7 @@ std::optional<QString> B_Radio(Database& db, int sectionKind, qint64 treeId) {
 std::optional<QString> English_new(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 9)
         return std::nullopt;
+    const CollectedMarks marks(db, sectionKind);
     const QString children =
         QStringLiteral("select * from ICOM_GB_RADIO_LEVEL_TABLE where UPPER_LEVEL_ID=");
     Query passages =
@@ -176,8 +181,7 @@ std::optional<QString> English_new(Database& db, int sectionKind, qint64 treeId)
                                  questions.text("LEVEL_CODE"), questions.text("LEVEL_VALUE"));
             Query items = rows(db, children, questions.integer("LEVEL_ID"));
             while (items.next())
-                body += EnglishEntry(db, items, items.text("LEVEL_CODE"), sectionKind,
-                                     BarSpacing::Practice);
+                body += EnglishEntry(marks, items, items.text("LEVEL_CODE"), BarSpacing::Practice);
         }
     }
     return body;
@@ -186,6 +190,7 @@ std::optional<QString> English_new(Database& db, int sectionKind, qint64 treeId)
 std::optional<QString> MixedPaper(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 4)
         return std::nullopt;
+    const CollectedMarks marks(db, sectionKind);
     const QString table = QStringLiteral("ICOM_EXERCISE_QUESTION_TABLE");
     const QString members =
         QStringLiteral("select * from ICOM_EXERCISE_LEVEL_TABLE where UPPER_LEVEL_ID=");
@@ -205,7 +210,7 @@ std::optional<QString> MixedPaper(Database& db, int sectionKind, qint64 treeId) 
         const bool group =
             !all.isNull(QStringLiteral("UPPER_LEVEL_ID")) && all.integer("UPPER_LEVEL_ID") == -1;
         if (kind == 1 || kind == 2) {
-            appendChoiceQuestion(body, db, all, sectionKind, SpanStyle::Mixed, table,
+            appendChoiceQuestion(body, db, marks, all, SpanStyle::Mixed, table,
                                  kind == 1 ? Choice::Radio : Choice::Checkbox, true,
                                  AnswerForm::Choice, false);
         } else if (!group) {
@@ -215,7 +220,7 @@ std::optional<QString> MixedPaper(Database& db, int sectionKind, qint64 treeId) 
                     all.text("LEVEL_VALUE") + QStringLiteral("</b></p></div>");
             Query q = rows(db, members, all.integer("LEVEL_ID"));
             while (q.next())
-                appendChoiceQuestion(body, db, q, sectionKind, SpanStyle::Mixed, table,
+                appendChoiceQuestion(body, db, marks, q, SpanStyle::Mixed, table,
                                      kind == 3 ? Choice::Radio : Choice::Checkbox, true,
                                      AnswerForm::Choice, false);
         } else if (kind == 6 || kind == 8) {
@@ -224,9 +229,9 @@ std::optional<QString> MixedPaper(Database& db, int sectionKind, qint64 treeId) 
             Query q = rows(db, members, all.integer("LEVEL_ID"));
             while (q.next()) {
                 if (kind == 6)
-                    appendSubjectiveItem(body, db, q, sectionKind, 20);
+                    appendSubjectiveItem(body, marks, q, 20);
                 else
-                    body += MatchingEntry(db, q, sectionKind, letters, AnswerForm::MixedMatching,
+                    body += MatchingEntry(marks, q, letters, AnswerForm::MixedMatching,
                                           BarSpacing::Practice);
             }
         }

@@ -138,9 +138,8 @@ void TFrm_Problem::showEvent(QShowEvent* event) {
 
 void TFrm_Problem::FormShow() {
     // Kinds without a builder leave the view blank; the navigator is built all the same.
-    if (const auto body =
-            practice::PracticePageBody(Dm_Sqlite->db(), int(section.kind), section.treeId))
-        WBLoadHTML(wb1, *body);
+    if (auto body = practice::PracticePageBody(Dm_Sqlite->db(), int(section.kind), section.treeId))
+        WBLoadHTML(wb1, std::move(*body));
     generalPanel(int(section.count));
     LblTotal->setText(navigator_.totalText());
     Lbl_Not_Result->setText(navigator_.openText());

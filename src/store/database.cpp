@@ -181,7 +181,7 @@ Query::Query(Database& db, const QString& sql) : db_(&db), sql_(sql) {
     const int n = sqlite3_column_count(stmt_);
     names_.reserve(n);
     for (int i = 0; i < n; ++i)
-        names_.append(QString::fromUtf8(sqlite3_column_name(stmt_, i)));
+        names_.append(QByteArray(sqlite3_column_name(stmt_, i)));
 }
 
 Query::Query(Query&& other) noexcept
@@ -277,11 +277,44 @@ int Query::columnCount() const {
     return int(names_.size());
 }
 
+namespace {
+
+char16_t lowerAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+char16_t code(QChar c) {
+    return c.unicode();
+}
+char16_t code(QLatin1Char c) {
+    return c.unicode();
+}
+template <typename Byte>
+char16_t code(Byte c) {
+    return char16_t(static_cast<unsigned char>(c));
+}
+
+// Column names are compared as SQLite does, ignoring the case of ASCII letters only; that needs
+// no Unicode case tables, and the pages read columns by name many times a question.
+template <typename View>
+bool sameName(const QByteArray& column, View name) {
+    if (column.size() != name.size())
+        return false;
+    for (qsizetype i = 0; i < column.size(); ++i)
+        if (lowerAscii(code(column[i])) != lowerAscii(code(name[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 int Query::columnIndex(QAnyStringView name) const {
-    for (int i = 0; i < names_.size(); ++i)
-        if (QAnyStringView::compare(names_[i], name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return name.visit([this](auto view) {
+        for (int i = 0; i < names_.size(); ++i)
+            if (sameName(names_[i], view))
+                return i;
+        return -1;
+    });
 }
 
 int Query::requireColumn(QAnyStringView name) const {
@@ -316,11 +349,19 @@ QVariant Query::value(QAnyStringView name) const {
 }
 
 QString Query::text(QAnyStringView name) const {
-    return value(name).toString();
+    const int column = requireColumn(name);
+    // Text straight from its bytes; other types read as their value would show.
+    if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT)
+        return value(column).toString();
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
 }
 
 qint64 Query::integer(QAnyStringView name) const {
-    return value(name).toLongLong();
+    const int column = requireColumn(name);
+    if (sqlite3_column_type(stmt_, column) == SQLITE_INTEGER)
+        return sqlite3_column_int64(stmt_, column);
+    return value(column).toLongLong();
 }
 
 bool Query::isNull(QAnyStringView name) const {

@@ -68,7 +68,7 @@ private:
     Database* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
-    QVector<QString> names_;
+    QVector<QByteArray> names_;  // as SQLite gives them: ASCII in every statement of ours
 };
 
 // The one connection to an encrypted bank file.

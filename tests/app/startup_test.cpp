@@ -1,3 +1,4 @@
+#include "bank_builder.h"
 #include "database.h"
 
 #include "test_support.h"
@@ -5,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -34,7 +37,8 @@ struct Start {
     QStringList before;
     QByteArray bank;
 
-    void run(const std::function<void(const QString& bank)>& makeBank) {
+    void run(const std::function<void(const QString& bank)>& makeBank,
+             const QStringList& environment = {}) {
         QDir(folder.path()).mkpath(QStringLiteral("data"));
         const QString program = folder.filePath(QStringLiteral("korvani"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANI_EXE), program));
@@ -49,6 +53,8 @@ struct Start {
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         if (geteuid() == 0)
             env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        for (const QString& variable : environment)
+            env.insert(variable, QStringLiteral("1"));
         process.setProcessEnvironment(env);
         process.start(program, {});
         ASSERT_TRUE(process.waitForStarted());
@@ -89,6 +95,39 @@ TEST(StartUp, ABankThatCannotBeOpenedIsReportedUntilTheCandidateAnswers) {
         EXPECT_EQ(filesUnder(s.folder.path()), s.before);
         EXPECT_EQ(ReadFile(s.folder.filePath(QStringLiteral("data/Kv_Data.db3"))), s.bank);
     }
+}
+
+// The splash is on the screen before anything else is made, and the main window follows when the
+// splash's five seconds are up, counted from the splash's making.
+TEST(StartUp, TheSplashIsPaintedFirstAndTheMainWindowFollowsAfterFiveSeconds) {
+    Start start;
+    start.run(
+        [](const QString& bank) { BuildBankFromSource(QStringLiteral(KV_DEMO_SOURCE_DIR), bank); },
+        {QStringLiteral("KORVANI_STARTUP_TRACE")});
+    start.process.setReadChannel(QProcess::StandardError);
+    QMap<QString, qint64> marks;
+    QElapsedTimer waited;
+    waited.start();
+    while (!marks.contains(QStringLiteral("main-painted")) && waited.elapsed() < 30000 &&
+           start.process.state() == QProcess::Running) {
+        start.process.waitForReadyRead(1000);
+        while (start.process.canReadLine()) {
+            const QStringList mark =
+                QString::fromUtf8(start.process.readLine()).trimmed().split(QLatin1Char(' '));
+            if (mark.size() == 2)
+                marks.insert(mark[0], mark[1].toLongLong());
+        }
+    }
+    start.process.kill();
+    start.process.waitForFinished();
+    const QStringList order{QStringLiteral("splash-made"), QStringLiteral("splash-painted"),
+                            QStringLiteral("main-made"), QStringLiteral("main-painted")};
+    for (const QString& mark : order)
+        ASSERT_TRUE(marks.contains(mark)) << mark.toStdString();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        EXPECT_LE(marks[order[i - 1]], marks[order[i]]) << order[i].toStdString();
+    EXPECT_GE(marks[QStringLiteral("main-painted")] - marks[QStringLiteral("splash-made")],
+              qint64(5000) * 1000 * 1000);
 }
 
 }  // namespace

@@ -292,6 +292,30 @@ TEST(KvbankSynth, IsDeterministicForASeedAndHoldsEveryKind) {
             << "kind " << kind;
 }
 
+TEST(KvbankSynth, AddsSingleChoiceSectionsOfTheAskedSizes) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("sized.db3"));
+    const auto synth = [&](const char* sizes) {
+        return kvbank({QStringLiteral("synth"), out, QStringLiteral("--questions"),
+                       QStringLiteral("500"), QStringLiteral("--sections"),
+                       QString::fromLatin1(sizes), QStringLiteral("--force")});
+    };
+    for (const char* bad : {"0", "7,x"})
+        EXPECT_EQ(synth(bad).exitCode, 2) << bad;
+    const auto r = synth("7,250");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    kv::Database db;
+    db.open(out, QByteArray(kBankKey));
+    for (const int size : {7, 250})
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from (select TREE_ID from "
+                                           "ICOM_RADIO_LEVEL_TABLE group by TREE_ID having "
+                                           "count(*) = ?)"),
+                            {size})
+                      .toInt(),
+                  1)
+            << size;
+}
+
 }  // namespace
 
 namespace {

@@ -71,4 +71,17 @@ TEST(PageDocument, BytesHaveCrLfLineEndsAndAreUtf8) {
     EXPECT_EQ(PageBytes(QStringLiteral("苯二氮䓬")), QByteArray("苯二氮䓬\r\n"));
 }
 
+TEST(PageDocument, LoadedBytesAreTheDocumentsBytes) {
+    // Made in one pass, they must not differ from the document's by a byte: line breaks of every
+    // form, at either end of the body, and none at all.
+    for (const char* body :
+         {"", "x", "\r\n<p>a\rb\n\nc\r\r\nd</p>\r", "\n苯二氮䓬\n", "<p>text without a break</p>"})
+        for (const PageVariant variant : {PageVariant::Ordinary, PageVariant::Exam}) {
+            const QString text = QString::fromUtf8(body), folder = QStringLiteral("/opt/张 k/");
+            EXPECT_EQ(DocumentBytes(text, folder, variant),
+                      PageBytes(PageDocument(text, folder, variant)))
+                << body;
+        }
+}
+
 }  // namespace

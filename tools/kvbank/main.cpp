@@ -23,8 +23,9 @@ const char kUsage[] =
     "usage:\n"
     "  kvbank create OUT [--source DIR] [--force]   build a bank from a source folder\n"
     "                                               (default: the demo bank's source)\n"
-    "  kvbank synth OUT --questions N [--seed S] [--force]\n"
-    "                                               build a synthetic bank of N questions\n"
+    "  kvbank synth OUT --questions N [--seed S] [--sections N1,N2,...] [--force]\n"
+    "                                               build a synthetic bank of N questions, and\n"
+    "                                               single-choice sections of N1, N2... more\n"
     "  kvbank check FILE                            check a bank and count its questions\n"
     "  kvbank render-collection FILE KIND TREE_ID   print the page body of a section's questions\n"
     "                                               in collection KIND (1 favourites, 2 notes,\n"
@@ -53,7 +54,8 @@ struct Args {
 // Options that take a value; the others are flags.
 bool takesValue(const QString& name) {
     return name == QLatin1String("--source") || name == QLatin1String("--questions") ||
-           name == QLatin1String("--seed") || name == QLatin1String("--scopes");
+           name == QLatin1String("--seed") || name == QLatin1String("--scopes") ||
+           name == QLatin1String("--sections");
 }
 
 bool parse(const QStringList& argv, Args& args, QTextStream& err) {
@@ -243,13 +245,24 @@ int run(const QStringList& argv) {
                 args.options.contains(QStringLiteral("--seed"))
                     ? args.options.value(QStringLiteral("--seed")).toULongLong(&okSeed)
                     : 1;
-            if (!okN || n < 1 || !okSeed) {
-                err << "kvbank: --questions takes a positive number and --seed a number\n";
+            QList<int> sized;
+            bool okSized = true;
+            for (const QString& size : args.options.value(QStringLiteral("--sections"))
+                                           .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const int value = size.toInt(&okSized);
+                okSized = okSized && value >= 1;
+                if (!okSized)
+                    break;
+                sized.append(value);
+            }
+            if (!okN || n < 1 || !okSeed || !okSized) {
+                err << "kvbank: --questions takes a positive number, --seed a number and "
+                       "--sections positive numbers separated by commas\n";
                 return 2;
             }
             if (!mayWrite(args.positional[0], args, out, err))
                 return 1;
-            SynthesizeBank(args.positional[0], n, seed);
+            SynthesizeBank(args.positional[0], n, seed, sized);
             out << "kvbank: wrote " << args.positional[0] << "\n";
             return 0;
         }

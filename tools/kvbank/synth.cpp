@@ -118,9 +118,9 @@ QJsonArray optionList(Rng& rng, int n) {
 // answerable questions it holds.
 using Section = std::pair<QJsonObject, int>;
 
-Section choiceSection(Rng& rng, int kind, int budget) {
+Section choiceSection(Rng& rng, int kind, int budget, int size) {
     QJsonArray qs;
-    const int n = std::min(budget, rng.range(kind == 1 ? 60 : 20, kind == 1 ? 100 : 40));
+    const int n = std::min(budget, size);
     for (int i = 0; i < n; ++i)
         qs.append(choice(rng, kind == 1 ? 1 : 4));
     return {{{QStringLiteral("questions"), qs}}, n};
@@ -298,7 +298,8 @@ QJsonObject syllabus(Rng& rng) {
 
 }  // namespace
 
-void SynthesizeBank(const QString& outPath, int questions, quint64 seed) {
+void SynthesizeBank(const QString& outPath, int questions, quint64 seed,
+                    const QList<int>& sizedSections) {
     // Shares of the answerable questions by section kind, as in a real bank.
     struct Share {
         int kind;
@@ -310,8 +311,21 @@ void SynthesizeBank(const QString& outPath, int questions, quint64 seed) {
     WriteBankAtomically(outPath, [&](kv::Database&, BankBuilder& builder) {
         Rng rng(seed);
         builder.addBankInfo(bankInfo(), QStringLiteral("synth"));
-        int made = 0;
         int chapterNo = 0;
+        if (!sizedSections.isEmpty()) {
+            QJsonArray sections;
+            for (const int size : sizedSections) {
+                QJsonObject section = choiceSection(rng, 1, size, size).first;
+                section.insert(QStringLiteral("kind"), 1);
+                section.insert(QStringLiteral("title"), QStringLiteral("%1题").arg(size));
+                sections.append(section);
+            }
+            builder.addChapter(QJsonObject{{QStringLiteral("subject"), QStringLiteral("a")},
+                                           {QStringLiteral("title"), QStringLiteral("第0章 大节")},
+                                           {QStringLiteral("sections"), sections}},
+                               QStringLiteral("synth sized sections"));
+        }
+        int made = 0;
         while (made < questions) {
             QJsonArray sections;
             for (int s = 0; s < 8 && made < questions; ++s) {
@@ -325,7 +339,9 @@ void SynthesizeBank(const QString& outPath, int questions, quint64 seed) {
                 switch (next->kind) {
                     case 1:
                     case 2:
-                        sec = choiceSection(rng, next->kind, budget);
+                        sec =
+                            choiceSection(rng, next->kind, budget,
+                                          next->kind == 1 ? rng.range(60, 100) : rng.range(20, 40));
                         break;
                     case 3:
                         sec = caseSection(rng, budget);

@@ -1,0 +1,95 @@
+// Times one piece of the program's own work on a bank, in this process, and prints it:
+//   page_probe practice BANK TREE_ID [N]     build the practice page of a section, as a document
+//   page_probe collection BANK TREE_ID [N]   build the favourites page of a section, as a document
+//                                            (N times: the mean is printed)
+//   page_probe search BANK TEXT          search every scope and store the hits
+//   page_probe exam BANK                 assemble a paper, then hand it in
+// Opening the bank is not timed. Output: "<what> <microseconds>" lines.
+
+#include "database.h"
+#include "dm_sqlite.h"
+#include "page_document.h"
+#include "paper_assembly.h"
+#include "practice_builders.h"
+#include "question_markup.h"
+#include "question_search.h"
+#include "scoring.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+void timed(const char* what, const std::function<void()>& work, int times = 1) {
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < times; ++i)
+        work();
+    std::printf("%s %lld\n", what, static_cast<long long>(clock.nsecsElapsed() / 1000 / times));
+}
+
+int sectionKind(kv::Database& db, qint64 tree) {
+    return db
+        .scalar(QStringLiteral("select level_type from ICOM_QUESTION_TREE_TABLE where TREE_ID=?"),
+                {tree})
+        .toInt();
+}
+
+// The whole document the view is given, as the program makes it.
+void page(const std::optional<QString>& body) {
+    const QByteArray bytes =
+        DocumentBytes(body.value_or(QString()), QStringLiteral("/"), PageVariant::Ordinary);
+    if (bytes.isEmpty())
+        std::fputs("page_probe: empty page\n", stderr);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2) {
+        std::fputs(
+            "usage: page_probe practice|collection BANK TREE_ID | search BANK TEXT | "
+            "exam BANK\n",
+            stderr);
+        return 2;
+    }
+    try {
+        kv::Database db;
+        db.open(args[1], QByteArray(kBankKey));
+        const QString& command = args[0];
+        if ((command == QLatin1String("practice") || command == QLatin1String("collection")) &&
+            (args.size() == 3 || args.size() == 4)) {
+            const qint64 tree = args[2].toLongLong();
+            const int kind = sectionKind(db, tree);
+            const int times = args.size() == 4 ? std::max(1, args[3].toInt()) : 1;
+            if (command == QLatin1String("practice"))
+                timed(
+                    "page", [&] { page(practice::PracticePageBody(db, kind, tree)); }, times);
+            else
+                timed(
+                    "page", [&] { page(CollectionPageBody(db, kind, tree, 1, nullptr)); }, times);
+            return 0;
+        }
+        if (command == QLatin1String("search") && args.size() == 3) {
+            const SearchBoxes all{true, true, true, true};
+            timed("search", [&] { SearchQuestions(db, 4, args[2], all); });
+            return 0;
+        }
+        if (command == QLatin1String("exam")) {
+            timed("assembly", [&] { AssemblePaper(db); });
+            timed("hand-in", [&] { HandInPaper(db); });
+            return 0;
+        }
+    } catch (const kv::DbError& e) {
+        std::fprintf(stderr, "page_probe: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+    std::fputs("page_probe: unknown command\n", stderr);
+    return 2;
+}

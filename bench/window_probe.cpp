@@ -1,0 +1,128 @@
+// The program's own windows on the bank of its program folder, measured as a candidate meets them:
+//   window_probe practice TREE_ID        double-clicks the section in chapter practice; prints
+//                                        "shown <µs>" once its practice window shows the page,
+//                                        then, a second later, "peak-kib <n>" for the process tree
+//   window_probe document TREE_ID FILE   writes the finished document of that section's page
+
+#include "app_path.h"
+#include "application.h"
+#include "data_tree.h"
+#include "dm_sqlite.h"
+#include "main_window.h"
+#include "message_box.h"
+#include "page_document.h"
+#include "practice_builders.h"
+#include "practice_panel.h"
+#include "practice_window.h"
+#include "process_tree.h"
+#include "web_browser_view.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void settle(int ms) {
+    QTest::qWait(ms);
+}
+
+qint64 chapterOf(kv::Database& db, qint64 tree) {
+    return db
+        .scalar(QStringLiteral("select ICO_TREE_ID from ICOM_QUESTION_TREE_TABLE where TREE_ID=?"),
+                {tree})
+        .toLongLong();
+}
+
+int openSection(qint64 tree) {
+    TFrm_Main mainWindow;
+    Frm_Main = &mainWindow;
+    mainWindow.show();
+    settle(500);
+    mainWindow.Img_KaoSTKClick();
+    PracticePanel* panel = mainWindow.rzpnlKaoSProblem;
+    const qint64 chapter = chapterOf(Dm_Sqlite->db(), tree);
+    for (QTreeWidgetItemIterator it(panel->dxDBTreeView2); *it; ++it)
+        if (DataTree::keyOf(*it) == chapter) {
+            panel->dxDBTreeView2->setCurrentItem(*it);
+            panel->dxDBTreeView2Click(*it);
+        }
+    QTableWidget* grid = panel->CRDBGrid1;
+    int row = 0;
+    for (; row < grid->rowCount(); ++row) {
+        grid->setCurrentCell(row, 0);
+        if (panel->currentSection() && panel->currentSection()->treeId == tree)
+            break;
+    }
+    if (row == grid->rowCount()) {
+        std::fprintf(stderr, "window_probe: section %lld is not listed\n", tree);
+        return 1;
+    }
+    grid->scrollToItem(grid->item(row, 0));
+    settle(300);
+    const QPoint cell = grid->visualItemRect(grid->item(row, 0)).center();
+
+    // The practice window builds and loads its page while it is being shown, inside the click.
+    QElapsedTimer clock;
+    clock.start();
+    // A real double-click: a click, then the second press that the system reports as double.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    const qint64 shown = clock.nsecsElapsed() / 1000;
+    if (!Frm_Problem || !Frm_Problem->isVisible()) {
+        std::fputs("window_probe: no practice window\n", stderr);
+        return 1;
+    }
+    std::printf("shown %lld\n", shown);
+    std::fflush(stdout);
+    settle(1000);
+    std::printf("peak-kib %lld\n", ProcessTreePeakKiB());
+    return 0;
+}
+
+int document(qint64 tree, const QString& path) {
+    kv::Database& db = Dm_Sqlite->db();
+    const int kind =
+        db.scalar(QStringLiteral("select level_type from ICOM_QUESTION_TREE_TABLE where TREE_ID=?"),
+                  {tree})
+            .toInt();
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return 1;
+    out.write(PageBytes(PageDocument(practice::PracticePageBody(db, kind, tree).value_or(QString()),
+                                     AppPath(), PageVariant::Ordinary)));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    PreparePageEngine();
+    KorvaniApplication app(argc, argv);
+    WidgetMessagePresenter messages;
+    SetMessagePresenter(&messages);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() < 2) {
+        std::fputs("usage: window_probe practice TREE_ID | document TREE_ID FILE\n", stderr);
+        return 2;
+    }
+    std::unique_ptr<TDm_Sqlite> data;
+    try {
+        data = std::make_unique<TDm_Sqlite>(AppPath());
+    } catch (const kv::DbError& e) {
+        std::fprintf(stderr, "window_probe: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+    Dm_Sqlite = data.get();
+    const qint64 tree = args[1].toLongLong();
+    const int result = args[0] == QLatin1String("document") && args.size() == 3
+                           ? document(tree, args[2])
+                           : openSection(tree);
+    Dm_Sqlite = nullptr;
+    return result;
+}
