@@ -2,7 +2,8 @@
 //   bare_view load FILE   a hidden view made at start (as the program's collection view is); then
 //                         a new view, shown and given the document FILE. Prints "shown <µs>" at
 //                         its load's end and, a second later, "peak-kib <n>" for the process tree
-//   bare_view window      shows an empty view; with KORVANI_STARTUP_TRACE set it writes
+//   bare_view window      shows a window holding an empty view; with KORVANI_STARTUP_TRACE set it
+//   writes
 //                         "painted <ns>" to standard error once the window is painted
 
 #include "first_paint.h"
@@ -20,10 +21,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments().mid(1);
     if (!args.isEmpty() && args[0] == QLatin1String("window")) {
-        QWebEngineView view;
-        view.resize(523, 285);
-        TraceFirstPaint(&view, "painted");
-        view.show();
+        // A window holding the view, as the splash holds its picture.
+        QWidget window;
+        window.resize(523, 285);
+        auto* view = new QWebEngineView(&window);
+        view->resize(window.size());
+        TraceFirstPaint(&window, "painted");
+        window.show();
         return QApplication::exec();
     }
     if (args.size() != 2 || args[0] != QLatin1String("load")) {

@@ -1,5 +1,6 @@
 #include "first_paint.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
 
@@ -8,17 +9,20 @@
 
 namespace {
 
+// Watches every paint of the application: a window's first paint may well be a child's, when
+// children cover it.
 class FirstPaintWatch : public QObject {
 public:
     FirstPaintWatch(QWidget* window, std::function<void()> then)
-        : QObject(window), then_(std::move(then)) {
-        window->installEventFilter(this);
+        : QObject(window), window_(window), then_(std::move(then)) {
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_) {
+            QCoreApplication::instance()->removeEventFilter(this);
             // Queued, so that it runs after the painted picture has been flushed to the screen.
             QMetaObject::invokeMethod(
                 this,
@@ -32,6 +36,7 @@ protected:
     }
 
 private:
+    QWidget* window_;
     std::function<void()> then_;
 };
 

@@ -350,11 +350,17 @@ QVariant Query::value(QAnyStringView name) const {
 
 QString Query::text(QAnyStringView name) const {
     const int column = requireColumn(name);
-    // Text straight from its bytes; other types read as their value would show.
-    if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT)
-        return value(column).toString();
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
+    // Text and whole numbers straight from SQLite; other types read as their value would show.
+    switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_TEXT: {
+            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+            return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
+        }
+        case SQLITE_INTEGER:
+            return QString::number(sqlite3_column_int64(stmt_, column));
+        default:
+            return value(column).toString();
+    }
 }
 
 qint64 Query::integer(QAnyStringView name) const {
