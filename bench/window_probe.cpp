@@ -28,10 +28,6 @@
 
 namespace {
 
-void settle(int ms) {
-    QTest::qWait(ms);
-}
-
 qint64 chapterOf(kv::Database& db, qint64 tree) {
     return db
         .scalar(QStringLiteral("select ICO_TREE_ID from ICOM_QUESTION_TREE_TABLE where TREE_ID=?"),
@@ -43,7 +39,7 @@ int openSection(qint64 tree) {
     TFrm_Main mainWindow;
     Frm_Main = &mainWindow;
     mainWindow.show();
-    settle(500);
+    QTest::qWait(500);
     mainWindow.Img_KaoSTKClick();
     PracticePanel* panel = mainWindow.rzpnlKaoSProblem;
     const qint64 chapter = chapterOf(Dm_Sqlite->db(), tree);
@@ -64,7 +60,7 @@ int openSection(qint64 tree) {
         return 1;
     }
     grid->scrollToItem(grid->item(row, 0));
-    settle(300);
+    QTest::qWait(300);
     const QPoint cell = grid->visualItemRect(grid->item(row, 0)).center();
 
     // The practice window builds and loads its page while it is being shown, inside the click.
@@ -80,7 +76,7 @@ int openSection(qint64 tree) {
     }
     std::printf("shown %lld\n", shown);
     std::fflush(stdout);
-    settle(1000);
+    QTest::qWait(1000);
     std::printf("peak-kib %lld\n", ProcessTreePeakKiB());
     return 0;
 }
@@ -94,8 +90,8 @@ int document(qint64 tree, const QString& path) {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return 1;
-    out.write(PageBytes(PageDocument(practice::PracticePageBody(db, kind, tree).value_or(QString()),
-                                     AppPath(), PageVariant::Ordinary)));
+    out.write(DocumentBytes(practice::PracticePageBody(db, kind, tree).value_or(QString()),
+                            AppPath(), PageVariant::Ordinary));
     return 0;
 }
 

@@ -337,11 +337,14 @@ QVariant Query::value(int column) const {
             const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
             return QVariant(QByteArray(data, sqlite3_column_bytes(stmt_, column)));
         }
-        default: {
-            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-            return QVariant(QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column)));
-        }
+        default:
+            return QVariant(columnText(column));
     }
+}
+
+QString Query::columnText(int column) const {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
 }
 
 QVariant Query::value(QAnyStringView name) const {
@@ -352,10 +355,8 @@ QString Query::text(QAnyStringView name) const {
     const int column = requireColumn(name);
     // Text and whole numbers straight from SQLite; other types read as their value would show.
     switch (sqlite3_column_type(stmt_, column)) {
-        case SQLITE_TEXT: {
-            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-            return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
-        }
+        case SQLITE_TEXT:
+            return columnText(column);
         case SQLITE_INTEGER:
             return QString::number(sqlite3_column_int64(stmt_, column));
         default:

@@ -64,6 +64,7 @@ private:
     Query(Database& db, const QString& sql);
     [[noreturn]] void fail(int rc) const;
     int requireColumn(QAnyStringView name) const;
+    QString columnText(int column) const;  // a TEXT value, decoded from UTF-8
 
     Database* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
