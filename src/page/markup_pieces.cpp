@@ -68,21 +68,21 @@ QString checkFunction(Choice choice) {
 }
 
 // `ticked` and `handler` are whole attributes with their leading spaces; `gap` precedes the name.
-QString optionInput(Choice choice, QStringView ticked, const QString& handler, QStringView gap,
-                    const QString& id, const QString& qid, const QString& letter,
-                    const QString& text) {
-    return Filled(
-        u"<input{ticked}  style=\"cursor:hand;\"{handler}{gap}name=\"answer_{id}\"  "
-        u"id=\"answer_select_{qid}\" type=\"{type}\" value=\"{letter}\" />{letter}、{text}"
-        u"</br></br>",
-        {{u"ticked", ticked},
-         {u"handler", handler},
-         {u"gap", gap},
-         {u"id", id},
-         {u"qid", qid},
-         {u"type", choice == Choice::Radio ? u"radio" : u"checkbox"},
-         {u"letter", letter},
-         {u"text", text}});
+void appendOptionInput(QString& out, Choice choice, QStringView ticked, const QString& handler,
+                       QStringView gap, const QString& id, const QString& qid,
+                       const QString& letter, const QString& text) {
+    AppendFilled(out,
+                 u"<input{ticked}  style=\"cursor:hand;\"{handler}{gap}name=\"answer_{id}\"  "
+                 u"id=\"answer_select_{qid}\" type=\"{type}\" value=\"{letter}\" />{letter}、{text}"
+                 u"</br></br>",
+                 {{u"ticked", ticked},
+                  {u"handler", handler},
+                  {u"gap", gap},
+                  {u"id", id},
+                  {u"qid", qid},
+                  {u"type", choice == Choice::Radio ? u"radio" : u"checkbox"},
+                  {u"letter", letter},
+                  {u"text", text}});
 }
 
 QString matchingQuestion(const QString& code, const QString& text, const QString& dropDown,
@@ -126,14 +126,26 @@ QString QuestionSpan(const ExamItem& item, const QString& code, const QString& t
     return span(u" ", item.lsid, label, text, examHolders(item, u"none"));
 }
 
+QString OptionHandler(Choice choice, const std::optional<StatLink>& stat, bool inert) {
+    if (inert)
+        return {};
+    return QStringLiteral(" onclick=") + checkFunction(choice) + QStringLiteral("(this)") +
+           (stat ? QLatin1Char(';') + statLink(*stat) : QString());
+}
+
+void AppendOptionLine(QString& out, Choice choice, const QString& handler, bool wideGap,
+                      const QString& id, const QString& qid, const QString& letter,
+                      const QString& text) {
+    appendOptionInput(out, choice, u"", handler, wideGap ? u"  " : u" ", id, qid, letter, text);
+}
+
 QString OptionLine(Choice choice, const QString& id, const QString& qid, const QString& letter,
                    const QString& text, const std::optional<StatLink>& stat, bool wideGap,
                    bool inert) {
-    const QString handler = inert ? QString()
-                                  : QStringLiteral(" onclick=") + checkFunction(choice) +
-                                        QStringLiteral("(this)") +
-                                        (stat ? QLatin1Char(';') + statLink(*stat) : QString());
-    return optionInput(choice, u"", handler, wideGap ? u"  " : u" ", id, qid, letter, text);
+    QString out;
+    AppendOptionLine(out, choice, OptionHandler(choice, stat, inert), wideGap, id, qid, letter,
+                     text);
+    return out;
 }
 
 QString OptionLine(const ExamItem& item, Choice choice, const QString& qid, const QString& letter,
@@ -143,8 +155,10 @@ QString OptionLine(const ExamItem& item, Choice choice, const QString& qid, cons
     const QStringView tick = !ticked          ? u""
                              : item.underStem ? u"  checked=\"true\""
                                               : u" checked=\"true\"";
-    return optionInput(choice, tick, handler, item.underStem ? u"   " : u" ", item.lsid, qid,
-                       letter, text);
+    QString out;
+    appendOptionInput(out, choice, tick, handler, item.underStem ? u"   " : u" ", item.lsid, qid,
+                      letter, text);
+    return out;
 }
 
 QString AnswerBlock(AnswerForm form, const QString& id, const QString& letters,

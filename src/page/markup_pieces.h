@@ -42,6 +42,13 @@ QString QuestionSpan(const ExamItem& item, const QString& code, const QString& t
 enum class Choice { Radio, Checkbox };
 // Answer controls judge the answer in the page; given a stat link they also report it to the
 // window (practice pages); inert ones do neither (the notes window's copy of a question).
+// The attribute by which an option's control checks, and reports, the answer: the same for every
+// option of a question, so a page makes it once a question. Empty for inert controls.
+QString OptionHandler(Choice choice, const std::optional<StatLink>& stat, bool inert = false);
+// Appends one option line whose control has `handler` (from OptionHandler).
+void AppendOptionLine(QString& out, Choice choice, const QString& handler, bool wideGap,
+                      const QString& id, const QString& qid, const QString& letter,
+                      const QString& text);
 // One option of a choice question. `wideGap` puts two spaces before its name.
 QString OptionLine(Choice choice, const QString& id, const QString& qid, const QString& letter,
                    const QString& text, const std::optional<StatLink>& stat = std::nullopt,

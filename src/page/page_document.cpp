@@ -3,6 +3,8 @@
 #include "app_path.h"
 #include "browser_view.h"
 
+#include <QStringEncoder>
+
 #include <algorithm>
 
 namespace {
@@ -141,7 +143,18 @@ QByteArray DocumentBytes(const QString& body, const QString& programFolder, Page
     // Room for the body's UTF-8 (at most three bytes a character here) and a few line breaks.
     out.reserve(head.size() + body.size() * 3 + 64);
     appendLines(out, head);
-    appendLines(out, body.toUtf8());
+    // The body is encoded straight into place; the rare body with line breaks is then written
+    // again with them as CR LF.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    const qsizetype at = out.size();
+    out.resize(at + utf8.requiredSpace(body.size()));
+    out.truncate(utf8.appendToBuffer(out.data() + at, body) - out.constData());
+    const QByteArrayView encoded = QByteArrayView(out).sliced(at);
+    if (encoded.contains('\r') || encoded.contains('\n')) {
+        const QByteArray text = encoded.toByteArray();
+        out.truncate(at);
+        appendLines(out, text);
+    }
     appendLines(out, kDocumentTail);
     out += "\r\n";
     return out;

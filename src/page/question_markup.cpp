@@ -101,13 +101,14 @@ OptionRows AppendOptions(QString& out, Database& db, const QString& optionTable,
                         .arg(optionTable));
     options.bind(1, levelId);
     const QString id = QString::number(levelId);
+    const QString handler = choice ? OptionHandler(*choice, stat) : QString();
     OptionRows rows;
     while (options.next()) {
         rows.any = true;
         const QString letter = options.text("QUESTION_CODE");
         if (choice)
-            out += OptionLine(*choice, id, options.text("QUESTION_ID"), letter,
-                              options.text("QUESTION_VALUE"), stat, wideGap);
+            AppendOptionLine(out, *choice, handler, wideGap, id, options.text("QUESTION_ID"),
+                             letter, options.text("QUESTION_VALUE"));
         if (options.integer("IF_RIGHT") == 1)
             rows.rightLetters += letter;
     }
