@@ -13,7 +13,7 @@ public:
     virtual ~BrowserView() = default;
 
     // Replaces the document with `html` (UTF-8) and returns once the page can be read.
-    virtual void loadDocument(const QByteArray& html) = 0;
+    virtual void loadDocument(QByteArray html) = 0;
     // The attribute of the element with this id; empty when there is no such element or attribute.
     virtual QString attribute(const QString& id, const QString& name) = 0;
     virtual void setAttribute(const QString& id, const QString& name, const QString& value) = 0;

@@ -71,7 +71,7 @@ public:
     void store(const QString& path, QByteArray html) {
         // Chromium has no location.href(...) call; the pages' links use it as a function.
         html.replace("window.location.href(", "window.location.assign(");
-        documents_.insert(path.section(QLatin1Char('/'), 1, 1), {path, html});
+        documents_.insert(path.section(QLatin1Char('/'), 1, 1), {path, std::move(html)});
     }
     void forget(int view) { documents_.remove(QString::number(view)); }
 
@@ -207,13 +207,13 @@ void WebBrowserView::scrollTo(const QString& id) {
             .arg(jsString(id)));
 }
 
-void WebBrowserView::loadDocument(const QByteArray& html) {
+void WebBrowserView::loadDocument(QByteArray html) {
     const int mine = ++sequence_;
     const QString path = QStringLiteral("/%1/%2").arg(viewId_).arg(mine);
     const QUrl url(QString::fromLatin1(kScheme) + QStringLiteral("://page") + path);
     document_ = url;
     base_ = url;
-    PageSchemeHandler::instance().store(path, html);
+    PageSchemeHandler::instance().store(path, std::move(html));
     Q_EMIT documentReplaced();
 
     const QPointer<WebBrowserView> self(this);

@@ -27,7 +27,7 @@ public:
     explicit WebBrowserView(QWidget* parent = nullptr);
     ~WebBrowserView() override;
 
-    void loadDocument(const QByteArray& html) override;
+    void loadDocument(QByteArray html) override;
     QString attribute(const QString& id, const QString& name) override;
     void setAttribute(const QString& id, const QString& name, const QString& value) override;
     void runScript(const QString& script) override;

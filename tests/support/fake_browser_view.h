@@ -10,7 +10,7 @@
 // table the test fills, records every read and write, and lets a test raise a navigation.
 class FakeBrowserView : public BrowserView {
 public:
-    void loadDocument(const QByteArray& html) override { documents.append(html); }
+    void loadDocument(QByteArray html) override { documents.append(std::move(html)); }
     QString attribute(const QString& id, const QString& name) override {
         reads << id + QLatin1Char('.') + name;
         return attributes.value(id + QLatin1Char('.') + name);
