@@ -25,6 +25,24 @@
 namespace {
 
 const QByteArray kScheme = "kvpage";
+constexpr char kBytesQuery[] = "bytes";
+
+// Streamed to the engine, a large document is parsed and laid out piece by piece, which makes a
+// page of thousands of questions show several times slower than the same bytes read at once. So
+// a document's address serves this shell: it reads the bytes in one request and writes them into
+// itself, where they are parsed in one go into the same tree. It takes the document's doctype,
+// so that the page keeps its mode, and removes itself.
+constexpr char kShellScript[] =
+    "<script>(function(s){try{var x=new XMLHttpRequest();"
+    "x.open('GET',location.href+'?bytes',false);x.send();document.write(x.responseText);}"
+    "finally{s.remove();}})(document.currentScript)</script>";
+
+QByteArray shellOf(const QByteArray& html) {
+    QByteArray shell;
+    if (html.startsWith("<!DOCTYPE") || html.startsWith("<!doctype"))
+        shell = html.left(html.indexOf('>') + 1);
+    return shell + kShellScript;
+}
 
 // Bank markup comes from outside the program and a restored bank may hold anything: a page may
 // load its own document and pictures under the program folder, and nothing else from disk or
@@ -36,12 +54,16 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         const QUrl url = info.requestUrl();
         const auto type = info.resourceType();
-        const bool document = url.scheme() == QLatin1String(kScheme) &&
-                              type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+        const bool ours = url.scheme() == QLatin1String(kScheme);
+        const bool document = ours && type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+        // The shell of a document reads the document's bytes, and nothing else reads them.
+        const bool bytes = ours && type == QWebEngineUrlRequestInfo::ResourceTypeXhr &&
+                           url.query() == QLatin1String(kBytesQuery) &&
+                           info.firstPartyUrl() == url.adjusted(QUrl::RemoveQuery);
         const bool picture = url.isLocalFile() &&
                              type == QWebEngineUrlRequestInfo::ResourceTypeImage &&
                              underProgramFolder(url.toLocalFile());
-        if (!document && !picture)
+        if (!document && !bytes && !picture)
             info.block(true);
     }
 
@@ -76,14 +98,22 @@ public:
     void forget(int view) { documents_.remove(QString::number(view)); }
 
     void requestStarted(QWebEngineUrlRequestJob* job) override {
-        const QString path = job->requestUrl().path();
-        const auto it = documents_.constFind(path.section(QLatin1Char('/'), 1, 1));
-        if (it == documents_.constEnd() || it->first != path) {
+        const QUrl url = job->requestUrl();
+        const QString path = url.path();
+        const auto it = documents_.find(path.section(QLatin1Char('/'), 1, 1));
+        if (it == documents_.end() || it->first != path) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
         auto* buffer = new QBuffer(job);
-        buffer->setData(it->second);
+        if (url.query() == QLatin1String(kBytesQuery)) {
+            // Read once: the engine holds the page from here on.
+            buffer->setData(std::move(it->second));
+            documents_.erase(it);
+            job->reply("text/html;charset=utf-8", buffer);
+            return;
+        }
+        buffer->setData(shellOf(it->second));
         job->reply("text/html", buffer);
     }
 
@@ -237,7 +267,7 @@ void WebBrowserView::loadDocument(QByteArray html) {
     }
     if (!self || sequence_ != mine)
         return;
-    // The engine has read the document; keeping the bytes too would hold the page twice.
+    // A load that ended before its shell read the bytes leaves nothing behind either.
     PageSchemeHandler::instance().forget(viewId_);
     const QVariant base = evaluate(QStringLiteral("document.baseURI"));
     if (!self || sequence_ != mine)

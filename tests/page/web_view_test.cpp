@@ -143,6 +143,32 @@ TEST_F(Engine, LargePagesAndPicturesUnderTheProgramFolderLoad) {
     QDir(pictures).removeRecursively();
 }
 
+// The page is made by writing the document into a small page of its own; it must come out as the
+// document itself, in the document's mode, and leave the document's bytes for nobody to read.
+TEST_F(Engine, ThePageIsTheDocumentAndItsBytesAreReadOnce) {
+    WBLoadHTML(
+        &view_,
+        QStringLiteral("<p id=\"text\">青霉素类</p><div id=\"out\"></div><script>"
+                       "var out=document.getElementById('out');['','?bytes'].forEach(function(q){"
+                       "var name='read'+q.length;try{var x=new XMLHttpRequest();"
+                       "x.open('GET',location.href+q,false);x.send();"
+                       "out.setAttribute(name,'read:'+x.responseText);}"
+                       "catch(e){out.setAttribute(name,'refused');}});</script>"));
+    const auto text = [&](const char* script) {
+        return view_.evaluate(QLatin1String(script)).toString();
+    };
+    EXPECT_EQ(text("document.compatMode"), QStringLiteral("CSS1Compat"));
+    EXPECT_EQ(text("Array.prototype.map.call(document.head.children,"
+                   "function(e){return e.tagName;}).join()"),
+              QStringLiteral("BASE,META,TITLE,SCRIPT,STYLE"));
+    EXPECT_EQ(text("document.body.getAttribute('onselectstart')"), QStringLiteral("return false"));
+    EXPECT_EQ(text("document.getElementById('text').textContent"), QStringLiteral("青霉素类"));
+    EXPECT_EQ(view_.attribute(QStringLiteral("out"), QStringLiteral("read0")),
+              QStringLiteral("refused"));
+    EXPECT_EQ(view_.attribute(QStringLiteral("out"), QStringLiteral("read6")),
+              QStringLiteral("refused"));
+}
+
 TEST_F(Engine, ExamPageRecordsTheAnswer) {
     WBLoadHTML_Answer(&view_, QStringLiteral("<input onclick=selectAnswer(this) name=\"answer_5\" "
                                              "id=\"a5\" type=\"radio\" value=\"B\" />"
