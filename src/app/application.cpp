@@ -3,6 +3,7 @@
 #include "messages.h"
 #include "picture_button.h"
 
+#include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -11,7 +12,14 @@
 
 KorvaniApplication::KorvaniApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Korvani"));
-    setWindowIcon(QIcon(PicturePath(QStringLiteral("korvani.png"))));
+    // Matches the windows with the desktop entry the installer writes.
+    setDesktopFileName(QStringLiteral("korvani"));
+    // The icon in every size painted for the desktop, so that each place picks its own.
+    QIcon icon;
+    const QDir images(PicturePath(QString()));
+    for (const QString& name : images.entryList({QStringLiteral("korvani-*.png")}, QDir::Files))
+        icon.addFile(images.filePath(name));
+    setWindowIcon(icon);
     // The toolkit's own texts (file dialogs, the plain message box's button) in Chinese too.
     if (qtTexts_.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

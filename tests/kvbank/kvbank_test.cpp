@@ -153,6 +153,35 @@ TEST(KvbankCreate, ForceKeepsABankHoldingPersonalDataBesideIt) {
     }
 }
 
+TEST(KvbankPersonal, ListsWhatOfTheUsersOwnABankHoldsAndFailsOnWhatIsNoBank) {
+    QTemporaryDir dir;
+    const QString bank = dir.filePath(QStringLiteral("bank.db3"));
+    ASSERT_EQ(kvbank({QStringLiteral("create"), bank, QStringLiteral("--source"),
+                      writeSource(dir, kGoodChapter)})
+                  .exitCode,
+              0);
+    auto r = kvbank({QStringLiteral("personal"), bank});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString());
+
+    runSql(bank, QStringLiteral("insert into tbl_collect (LEVEL_ID,FUNCTION_TYPE) values (1,1);"
+                                "insert into tbl_collect (LEVEL_ID,FUNCTION_TYPE) values (2,2);"
+                                "insert into TBL_SETDATE (KAOSDATE) values ('2030-06-01')"));
+    r = kvbank({QStringLiteral("personal"), bank});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("favourites, notes, wrong answers and search results: 2\n"
+                                    "the exam date: 1\n"));
+
+    const QString garbage = dir.filePath(QStringLiteral("garbage.db3"));
+    WriteFile(garbage, QByteArray(4096, 'x'));
+    for (const QString& path : {garbage, dir.filePath(QStringLiteral("missing.db3"))}) {
+        SCOPED_TRACE(path.toStdString());
+        r = kvbank({QStringLiteral("personal"), path});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+}
+
 TEST(KvbankCheck, FailsOnAnIncompleteOrForeignBank) {
     const struct {
         const char* name;

@@ -27,6 +27,9 @@ const char kUsage[] =
     "                                               build a synthetic bank of N questions, and\n"
     "                                               single-choice sections of N1, N2... more\n"
     "  kvbank check FILE                            check a bank and count its questions\n"
+    "  kvbank personal FILE                         list what of the user's own the bank holds\n"
+    "                                               (favourites, notes, exam records...), one\n"
+    "                                               kind a line with its rows\n"
     "  kvbank render-collection FILE KIND TREE_ID   print the page body of a section's questions\n"
     "                                               in collection KIND (1 favourites, 2 notes,\n"
     "                                               3 wrong answers, 4 search results)\n"
@@ -79,34 +82,59 @@ bool parse(const QStringList& argv, Args& args, QTextStream& err) {
     return true;
 }
 
-// Tables that hold what the user made, as opposed to the questions.
-constexpr const char* kPersonalTables[] = {
-    "tbl_collect",         "TBL_SETDATE",
-    "ICOM_Person_Machine", "ICOM_Person_Machine_Answer",
-    "TBL_KNOWLEDGE_SCORE", "TBL_ERROR_FEEDBACK",
+// Tables that hold what the user made, as opposed to the questions, and what they hold.
+constexpr struct {
+    const char* table;
+    const char* holds;
+} kPersonalTables[] = {
+    {"tbl_collect", "favourites, notes, wrong answers and search results"},
+    {"TBL_SETDATE", "the exam date"},
+    {"ICOM_Person_Machine", "simulated exam papers"},
+    {"ICOM_Person_Machine_Answer", "simulated exam answers"},
+    {"TBL_KNOWLEDGE_SCORE", "simulated exam scores"},
+    {"TBL_ERROR_FEEDBACK", "reports of faulty questions"},
 };
+
+// What of the user's own an open bank holds: each kind with its rows, kinds without rows left out.
+QList<std::pair<const char*, qint64>> personalRows(kv::Database& db) {
+    QList<std::pair<const char*, qint64>> rows;
+    for (const auto& personal : kPersonalTables) {
+        const bool exists =
+            db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' "
+                                     "and name=? collate nocase"),
+                      {QString::fromLatin1(personal.table)})
+                .toInt() > 0;
+        if (!exists)
+            continue;
+        const qint64 n =
+            db.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(personal.table)))
+                .toLongLong();
+        if (n > 0)
+            rows.append({personal.holds, n});
+    }
+    return rows;
+}
 
 // Whether `path` is a bank that holds any of the user's own rows.
 bool holdsPersonalData(const QString& path) {
     try {
         kv::Database db;
         db.open(path, QByteArray(kBankKey));
-        for (const char* table : kPersonalTables) {
-            const bool exists =
-                db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' "
-                                         "and name=? collate nocase"),
-                          {QString::fromLatin1(table)})
-                    .toInt() > 0;
-            if (exists &&
-                db.scalar(
-                      QStringLiteral("select exists(select 1 from %1)").arg(QLatin1String(table)))
-                    .toBool())
-                return true;
-        }
+        return !personalRows(db).isEmpty();
     } catch (const kv::DbError&) {
         // Not a bank of ours: nothing of the user's to keep.
     }
     return false;
+}
+
+// Lists what of the user's own the bank holds, one kind a line; nothing for a bank of questions
+// only.
+int personal(const QString& path, QTextStream& out) {
+    kv::Database db;
+    db.open(path, QByteArray(kBankKey));
+    for (const auto& [holds, n] : personalRows(db))
+        out << holds << ": " << n << "\n";
+    return 0;
 }
 
 // Copies `path` beside itself as path.kept-<time>, never over an existing file; the copy's name,
@@ -268,6 +296,8 @@ int run(const QStringList& argv) {
         }
         if (command == QLatin1String("check") && args.positional.size() == 1)
             return CheckBank(args.positional[0], out, err);
+        if (command == QLatin1String("personal") && args.positional.size() == 1)
+            return personal(args.positional[0], out);
         if (command == QLatin1String("render-collection") && args.positional.size() == 3)
             return render(args.positional[0], args.positional[2], args.positional[1], out, err);
         if (command == QLatin1String("render-practice") && args.positional.size() == 2)

@@ -465,20 +465,24 @@ void paintTreeAndIcon(Album& album) {
         album.push_back({n.name, image});
     }
 
-    QImage icon = canvas(64, 64);
-    QPainter p(&icon);
-    prepare(p);
-    const QRectF tile(2, 2, 60, 60);
-    QLinearGradient sky(tile.topLeft(), tile.bottomRight());
-    sky.setColorAt(0, hex(0x35BDF7));
-    sky.setColorAt(1, tone::kBlueDark);
-    p.setPen(Qt::NoPen);
-    p.setBrush(sky);
-    p.drawRoundedRect(tile, 14, 14);
-    drawGlyph(p, Glyph::Capsule, QRectF(12, 12, 44, 44), tone::kWhite, 3);
-    drawGlyph(p, Glyph::Cross, QRectF(9, 9, 20, 20), hex(0xFFFFFF, 200), 1.6);
-    p.end();
-    album.push_back({QStringLiteral("korvani.png"), icon});
+    // The program's icon in the sizes of the desktop's icon theme, drawn on a 64-unit grid.
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QImage icon = canvas(size, size);
+        QPainter p(&icon);
+        prepare(p);
+        p.scale(size / 64.0, size / 64.0);
+        const QRectF tile(2, 2, 60, 60);
+        QLinearGradient sky(tile.topLeft(), tile.bottomRight());
+        sky.setColorAt(0, hex(0x35BDF7));
+        sky.setColorAt(1, tone::kBlueDark);
+        p.setPen(Qt::NoPen);
+        p.setBrush(sky);
+        p.drawRoundedRect(tile, 14, 14);
+        drawGlyph(p, Glyph::Capsule, QRectF(12, 12, 44, 44), tone::kWhite, 3);
+        drawGlyph(p, Glyph::Cross, QRectF(9, 9, 20, 20), hex(0xFFFFFF, 200), 1.6);
+        p.end();
+        album.push_back({QStringLiteral("korvani-%1.png").arg(size), icon});
+    }
 }
 
 bool save(const QString& folder, const Picture& picture, QTextStream& err) {
