@@ -1,0 +1,184 @@
+// The install for one user, into a home of its own: where the desktop finds the program, the
+// launcher that starts it, and the candidate's bank across installs and the uninstall.
+
+#include "database.h"
+#include "dm_sqlite.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+namespace {
+
+class Install : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Each test runs in a process of its own: its environment is the installation's.
+        qputenv("HOME", home_.path().toUtf8());
+        qunsetenv("XDG_DATA_HOME");
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+        if (geteuid() == 0)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+
+    static ProcessResult script(const char* name, const QStringList& args = {}) {
+        return RunProgram(
+            QStringLiteral("bash"),
+            QStringList{QStringLiteral(KV_SOURCE_DIR "/scripts/") + QLatin1String(name)} + args);
+    }
+    static ProcessResult install() {
+        return script("install", {QStringLiteral("--from"), QStringLiteral(KV_PROGRAM_DIR)});
+    }
+
+    QString share(const QString& path) const {
+        return home_.filePath(QStringLiteral(".local/share/") + path);
+    }
+    QString folder() const { return share(QStringLiteral("korvani")); }
+    QString bank() const { return folder() + QStringLiteral("/data/Kv_Data.db3"); }
+    QString launcher() const { return home_.filePath(QStringLiteral(".local/bin/korvani")); }
+    QString entry() const { return share(QStringLiteral("applications/korvani.desktop")); }
+    QStringList icons() const {
+        QStringList found;
+        const QDir hicolor(share(QStringLiteral("icons/hicolor")));
+        for (const QString& size : hicolor.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (QFileInfo::exists(hicolor.filePath(size + QStringLiteral("/apps/korvani.png"))))
+                found << size;
+        return found;
+    }
+
+    static qint64 favourites(const QString& path) {
+        kv::Database db;
+        db.open(path, QByteArray(kBankKey));
+        return db.scalar(QStringLiteral("select count(*) from tbl_collect")).toLongLong();
+    }
+
+    // A space in the home's name: the desktop entry must quote the program's path.
+    QTemporaryDir home_{QDir::tempPath() + QStringLiteral("/a home-XXXXXX")};
+    QTemporaryDir runtime_;
+};
+
+TEST_F(Install, TheDesktopFindsTheProgramAndTheLauncherStartsItOnItsBank) {
+    const ProcessResult r = install();
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    for (const char* program : {"korvani", "kvbank", "calc"})
+        EXPECT_TRUE(QFileInfo(folder() + QLatin1Char('/') + QLatin1String(program)).isExecutable())
+            << program;
+    EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/images/Splash.jpg")).isFile());
+    EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/log")).isDir());
+    EXPECT_EQ(ReadFile(bank()), ReadFile(QStringLiteral(KV_PROGRAM_DIR "/data/Kv_Data.db3")));
+
+    const ProcessResult valid = RunProgram(QStringLiteral("desktop-file-validate"), {entry()});
+    EXPECT_EQ(valid.exitCode, 0);
+    EXPECT_EQ(valid.out + valid.err, QString());
+    const QString text = QString::fromUtf8(ReadFile(entry()));
+    for (const QString& line :
+         {QStringLiteral("Name=Korvani"), QStringLiteral("Name[zh_CN]=Korvani 医药题库"),
+          QStringLiteral("Icon=korvani"), QStringLiteral("Categories=Education;"),
+          QStringLiteral("Exec=\"%1/korvani\"").arg(folder())})
+        EXPECT_TRUE(text.split(QLatin1Char('\n')).contains(line)) << line.toStdString();
+
+    // Every size of the icon theme the painter makes, each picture of its folder's size.
+    const QStringList sizes = icons();
+    for (const char* size : {"16x16", "32x32", "48x48", "256x256"})
+        EXPECT_TRUE(sizes.contains(QLatin1String(size))) << size;
+    for (const QString& size : sizes) {
+        const QSize pixels = QImageReader(share(QStringLiteral("icons/hicolor/") + size +
+                                                QStringLiteral("/apps/korvani.png")))
+                                 .size();
+        EXPECT_EQ(QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height()), size);
+    }
+
+    // Through the link on PATH and from another folder, the program finds its own folder.
+    EXPECT_EQ(QFileInfo(launcher()).symLinkTarget(), folder() + QStringLiteral("/korvani"));
+    QTemporaryDir elsewhere;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVANI_STARTUP_TRACE"), QStringLiteral("1"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(elsewhere.path());
+    program.setReadChannel(QProcess::StandardError);
+    program.start(launcher(), {});
+    ASSERT_TRUE(program.waitForStarted());
+    // The main window is made only once the bank is open; a bank it cannot open is a message.
+    bool opened = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!opened && waited.elapsed() < 30000 && program.state() == QProcess::Running) {
+        program.waitForReadyRead(1000);
+        while (program.canReadLine())
+            opened = opened || program.readLine().startsWith("main-painted ");
+    }
+    EXPECT_TRUE(opened);
+
+    // Not over a running program: its bank stays as it is.
+    const QByteArray before = ReadFile(bank());
+    const ProcessResult again = install();
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("close it"))) << again.err.toStdString();
+    program.kill();
+    program.waitForFinished();
+    EXPECT_EQ(ReadFile(bank()), before);
+}
+
+TEST_F(Install, AgainKeepsTheCandidatesBankAndTheUninstallKeepsACopy) {
+    ASSERT_EQ(install().exitCode, 0);
+    {
+        kv::Database db;
+        db.open(bank(), QByteArray(kBankKey));
+        db.exec(
+            QStringLiteral("insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE) "
+                           "values (1,1,10,1)"));
+    }
+    const QByteArray withFavourite = ReadFile(bank());
+
+    const ProcessResult again = install();
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("kept your question bank ") + bank()))
+        << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("favourites")));
+    EXPECT_EQ(ReadFile(bank()), withFavourite);
+
+    const ProcessResult removed = script("uninstall");
+    ASSERT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder()));
+    EXPECT_FALSE(QFileInfo(launcher()).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(entry()));
+    EXPECT_EQ(icons(), QStringList());
+
+    // The copy is where the output says, under a name the program's restore accepts.
+    const QStringList kept =
+        QDir(home_.path()).entryList({QStringLiteral("Korvani医药软件数据备份-*")}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1) << kept.join(u' ').toStdString();
+    const QString copy = home_.filePath(kept.first() + QStringLiteral("/Kv_Data.db3"));
+    EXPECT_TRUE(removed.out.contains(home_.filePath(kept.first()))) << removed.out.toStdString();
+    EXPECT_EQ(ReadFile(copy), withFavourite);
+    EXPECT_EQ(favourites(copy), 1);
+}
+
+TEST_F(Install, OverABankItCannotReadKeepsThatBankAside) {
+    ASSERT_EQ(install().exitCode, 0);
+    const QByteArray unreadable(8192, 'x');
+    WriteFile(bank(), unreadable);
+
+    const ProcessResult again = install();
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    const QStringList kept = QDir(folder() + QStringLiteral("/data"))
+                                 .entryList({QStringLiteral("Kv_Data.db3.kept-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(again.out.contains(kept.first())) << again.out.toStdString();
+    EXPECT_EQ(ReadFile(folder() + QStringLiteral("/data/") + kept.first()), unreadable);
+    EXPECT_EQ(favourites(bank()), 0);
+}
+
+}  // namespace
