@@ -121,8 +121,7 @@ TFrm_PeopleMachineMain::TFrm_PeopleMachineMain() {
     ScrollBox1->setFixedWidth(kNavigatorWidth);
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    navigatorArea_ = new QWidget;
-    StyleNavigator(navigatorArea_, QStringLiteral("#F4F9FD"));
+    navigatorArea_ = MakeNavigatorArea(QColor(0xF4, 0xF9, 0xFD), QColor(0xF4, 0xF9, 0xFD));
     ScrollBox1->setWidget(navigatorArea_);
     const struct {
         int x;
@@ -234,10 +233,9 @@ void TFrm_PeopleMachineMain::buildNavigator() {
         bottom = std::max(bottom, h.geometry.bottom());
     }
     for (const NavigatorButton& b : layout.buttons) {
-        auto* button = new QPushButton(b.caption, navigatorArea_);
+        QPushButton* button = MakeNavigatorButton(b.caption, navigatorArea_);
         button->setObjectName(QStringLiteral("Dy_panel%1").arg(b.lsid));
         button->setGeometry(b.geometry);
-        button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, lsid = b.lsid] { BtnOnclick(lsid); });
         button->show();
         bottom = std::max(bottom, b.geometry.bottom());

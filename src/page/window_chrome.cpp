@@ -6,9 +6,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QSplitter>
-#include <QStyle>
+#include <QStyleOption>
 #include <QWindow>
 
 QList<QLabel*> MakeStatusPanels(QWidget* bar) {
@@ -119,25 +122,65 @@ void ToggleMaximised(QWidget* window, QLabel* imgMax) {
     }
 }
 
-void StyleNavigator(QWidget* area, const QString& background) {
-    area->setObjectName(QStringLiteral("navigator"));
-    area->setAttribute(Qt::WA_StyledBackground);
-    area->setStyleSheet(
-        QStringLiteral("#navigator { background: %1; }"
-                       "QPushButton { background: palette(button); color: black; border: 1px "
-                       "solid #8FA9BF; }"
-                       "QPushButton[colour=\"green\"] { background: %2; }"
-                       "QPushButton[colour=\"red\"] { background: %3; }")
-            .arg(background, kNavigatorGreen.name(), kNavigatorRed.name()));
+namespace {
+
+class NavigatorArea : public QWidget {
+public:
+    NavigatorArea(const QColor& top, const QColor& bottom) : top_(top), bottom_(bottom) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QLinearGradient background(0, 0, 0, height());
+        background.setColorAt(0, top_);
+        background.setColorAt(1, bottom_);
+        QPainter(this).fillRect(rect(), background);
+    }
+
+private:
+    QColor top_, bottom_;
+};
+
+// A flat face in the button's palette colour inside a thin border.
+class NavigatorButtonStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_PanelButtonCommand) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        painter->fillRect(option->rect, option->palette.button());
+        painter->setPen(QColor(0x8F, 0xA9, 0xBF));
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    }
+};
+
+}  // namespace
+
+QWidget* MakeNavigatorArea(const QColor& top, const QColor& bottom) {
+    return new NavigatorArea(top, bottom);
+}
+
+QPushButton* MakeNavigatorButton(const QString& caption, QWidget* area) {
+    static QPointer<NavigatorButtonStyle> style;
+    if (!style) {
+        style = new NavigatorButtonStyle;
+        style->setParent(qApp);
+    }
+    auto* button = new QPushButton(caption, area);
+    button->setStyle(style);
+    button->setFocusPolicy(Qt::NoFocus);
+    SetNavigatorColour(button, NavigatorColour::Face);
+    return button;
 }
 
 void SetNavigatorColour(QWidget* button, NavigatorColour colour) {
-    button->setProperty("colour", colour == NavigatorColour::Green ? QStringLiteral("green")
-                                  : colour == NavigatorColour::Red ? QStringLiteral("red")
-                                                                   : QStringLiteral("face"));
-    // The shared style sheet reads the property anew only when polished again.
-    button->style()->unpolish(button);
-    button->style()->polish(button);
+    QPalette palette;  // the application's, whose button colour is the plain face
+    if (colour != NavigatorColour::Face)
+        palette.setColor(QPalette::Button,
+                         colour == NavigatorColour::Green ? kNavigatorGreen : kNavigatorRed);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(palette);
 }
 
 void LayOutTreeBeside(QWidget* panel, QWidget* tree, QWidget* view) {

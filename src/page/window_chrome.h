@@ -5,6 +5,7 @@
 #include <QObject>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // The parts the program's borderless windows share.
@@ -22,11 +23,14 @@ void MinimiseApplication();
 void ToggleMaximised(QWidget* window, QLabel* imgMax);
 
 // The numbered buttons of a navigator (practice and exam): green, red or the plain button face.
-// One style sheet for the navigator `area`, with its background, instead of one per button.
+// A section may hold thousands of questions, so the buttons share one style and are coloured by
+// their palette: a style sheet would give each button style data of its own.
 enum class NavigatorColour { Face, Green, Red };
 inline const QColor kNavigatorGreen(0, 128, 0);
 inline const QColor kNavigatorRed(255, 0, 0);
-void StyleNavigator(QWidget* area, const QString& background);
+// The area holding a navigator, its background running from `top` to `bottom`.
+QWidget* MakeNavigatorArea(const QColor& top, const QColor& bottom);
+QPushButton* MakeNavigatorButton(const QString& caption, QWidget* area);
 void SetNavigatorColour(QWidget* button, NavigatorColour colour);
 
 // A working panel: a tree 256 wide on the left, a splitter, and the view taking the rest.

@@ -75,9 +75,7 @@ TFrm_Problem::TFrm_Problem(const SectionRow& row, const QString& statusText, Pag
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    navigatorArea_ = new QWidget;
-    StyleNavigator(navigatorArea_, QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 "
-                                                  "#F4F9FD, stop:1 #E3EEF7)"));
+    navigatorArea_ = MakeNavigatorArea(QColor(0xF4, 0xF9, 0xFD), QColor(0xE3, 0xEE, 0xF7));
     ScrollBox1->setWidget(navigatorArea_);
     ScrollBox1->setWidgetResizable(false);
     middle->addWidget(ScrollBox1);
@@ -150,10 +148,9 @@ void TFrm_Problem::FormShow() {
 void TFrm_Problem::generalPanel(int count) {
     int bottom = 100;
     for (int n = 1; n <= count; ++n) {
-        auto* button = new QPushButton(QString::number(n), navigatorArea_);
+        QPushButton* button = MakeNavigatorButton(QString::number(n), navigatorArea_);
         button->setObjectName(QStringLiteral("Dy_panel%1").arg(n));
         button->setGeometry(QRect(NavigatorButtonPos(n, count), QSize(27, 27)));
-        button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, n] { BtnOnclick(n); });
         button->show();
         buttons_.append(button);
