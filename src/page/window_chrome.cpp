@@ -153,6 +153,22 @@ public:
         painter->setPen(QColor(0x8F, 0xA9, 0xBF));
         painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
     }
+    // The number, smaller where it is wider than the face: four digits and more on 27 pixels.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButtonLabel || !button) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QFont font = painter->font();
+        while (QFontMetrics(font).horizontalAdvance(button->text) > option->rect.width() - 2 &&
+               font.pointSizeF() > 6)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        painter->setFont(font);
+        painter->setPen(option->palette.buttonText().color());
+        painter->drawText(option->rect, Qt::AlignCenter, button->text);
+    }
 };
 
 }  // namespace

@@ -21,7 +21,9 @@ NavigatorRows NavigatorRowsFor(int count) {
         return {120, count - 60};
     if (count <= 110)
         return {110, count - 70};
-    return {110, count - 90};
+    // The pitch grows with the count from here; unbounded, a section of thousands of questions
+    // would put its rows thousands of pixels apart. It stops at the 35 of most counts above.
+    return {110, std::min(count - 90, 35)};
 }
 
 QPoint NavigatorButtonPos(int n, int count) {
