@@ -263,6 +263,31 @@ TEST_F(Engine, ALoadReplacedByAnotherEndsBothWaits) {
     EXPECT_FALSE(view_.waiting());
 }
 
+// A second window opened while the first one's page still loads: both views share the engine's
+// renderer, and each wait ends with its own page.
+TEST_F(Engine, LoadsOfTwoViewsOverlappingEachEndWithTheirOwnPage) {
+    const auto body = [](const char* which) {
+        QString text;
+        while (text.size() * 3 < 3'000'000)
+            text += QStringLiteral("<p>青霉素类与细菌青霉素结合蛋白结合，抑制转肽酶。</p>");
+        return text +
+               QStringLiteral("<div id=\"which\" value=\"%1\"></div>").arg(QLatin1String(which));
+    };
+    WebBrowserView other;
+    other.resize(900, 700);
+    int returned = 0;
+    QTimer::singleShot(0, &other, [&] {
+        WBLoadHTML(&other, body("second"));
+        ++returned;
+    });
+    WBLoadHTML(&view_, body("first"));
+    ++returned;
+    ASSERT_TRUE(waitFor([&] { return returned == 2; }));
+    EXPECT_EQ(value("which"), QStringLiteral("first"));
+    EXPECT_EQ(other.attribute(QStringLiteral("which"), QStringLiteral("value")),
+              QStringLiteral("second"));
+}
+
 // Bank markup is not the program's own: it may show pictures of the program folder, and read
 // nothing else from disk or network.
 TEST_F(Engine, APageReadsNoFileByRequestFetchOrFrame) {
