@@ -96,6 +96,9 @@ protected:
                         other->setWindowState(other->windowState() & ~Qt::WindowMinimized);
                     }
                 w->removeEventFilter(this);
+                // The others come back over it; the window the candidate restored stays in front.
+                w->raise();
+                w->activateWindow();
             }
         }
         return QObject::eventFilter(watched, event);

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -72,18 +72,21 @@ TEST(MainWindow, OnePanelShowsAndTheHomePageIsNeverMaximised) {
     EXPECT_TRUE(window.isVisible());
 }
 
-TEST(MainWindow, MinimiseTakesEveryWindowAwayAndRestoringOneBringsThemBack) {
+TEST(MainWindow, MinimiseTakesEveryWindowAwayAndRestoringOneBringsThemBackBehindIt) {
     ProgramFolder folder(kBank);
     RecordingPresenter messages;
     TFrm_Main window;
     window.show();
     QWidget other;
     other.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
     Q_EMIT window.button(QStringLiteral("imgMin"))->clicked();
     EXPECT_TRUE(window.isMinimized());
     EXPECT_TRUE(other.isMinimized());
     other.showNormal();
     EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &other; }));
 }
 
 // Files in the test program's folder, which stands for the program folder, removed afterwards.
