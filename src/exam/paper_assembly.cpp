@@ -83,13 +83,21 @@ public:
         while (stemRows.next())
             stems.append({stemRows.integer("level_id"), stemRows.integer("lsid")});
 
+        // A question that offers no options cannot be answered: drawn, it could never be right,
+        // and its part, which may not be left unfinished, could never be left.
+        const QString answerable =
+            draw.childOptionTable
+                ? QStringLiteral(" and exists (select 1 from %1 o where o.LEVEL_ID=q.level_id)")
+                      .arg(QLatin1String(draw.childOptionTable))
+                : QString();
         int a = start;
         for (const auto& [levelId, lsid] : stems) {
             Query questions =
-                db_.prepare(QStringLiteral("select * from %1 where upper_level_id=%2 order by "
+                db_.prepare(QStringLiteral("select * from %1 q where upper_level_id=%2%3 order by "
                                            "LEVEL_CODE")
                                 .arg(QLatin1String(draw.childTable))
-                                .arg(levelId));
+                                .arg(levelId)
+                                .arg(answerable));
             int i = 0;
             while (questions.next()) {
                 ++i;

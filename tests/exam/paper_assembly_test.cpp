@@ -255,6 +255,20 @@ TEST(PaperAssemblySmallBank, NumbersWhatWasDrawnWithoutGaps) {
             item(8, 97, QStringLiteral("6.2"), QStringLiteral("2"), 2111, QStringLiteral("211"))}));
 }
 
+// A question under a stem that offers no options could never be answered, and its part never left.
+TEST(PaperAssemblySmallBank, LeavesOutQuestionsThatOfferNoOptions) {
+    ProgramFolder folder((bank(1, "(311,2,0),(211,3,1)") +
+                          "delete from ICOM_ALL_QUESTION_TABLE where LEVEL_ID in (3111,2112);")
+                             .constData());
+    kv::Database& db = folder.dm->db();
+    AssemblePaper(db);
+    EXPECT_EQ(Column(db, QStringLiteral("select lsid||' '||level_id||' '||serino from "
+                                        "ICOM_Person_Machine where level_type in (93,97) order "
+                                        "by lsid")),
+              (QStringList{QStringLiteral("2 3112 2.1"), QStringLiteral("3 2113 3.1"),
+                           QStringLiteral("4 2111 3.2")}));
+}
+
 // A statement that fails part-way, as a full disk would make a write fail.
 const struct {
     const char* name;
