@@ -400,14 +400,8 @@ void TFrm_Main::Img_SoftUpdateClick() {
 }
 
 void TFrm_Main::ImgPeopleMachineClick() {
-    if (Frm_PeopleMachineMain) {
-        Frm_PeopleMachineMain->setWindowState(Frm_PeopleMachineMain->windowState() &
-                                              ~Qt::WindowMinimized);
-        Frm_PeopleMachineMain->raise();
-        Frm_PeopleMachineMain->activateWindow();
-        return;
-    }
-    OpenExamLogin();
+    if (!BringExamWindowForward())
+        OpenExamLogin();
 }
 
 void TFrm_Main::Img_MySCClick() {

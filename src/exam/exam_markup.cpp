@@ -1,5 +1,6 @@
 #include "exam_markup.h"
 
+#include "browser_view.h"
 #include "database.h"
 #include "markup_pieces.h"
 #include "markup_template.h"
@@ -78,6 +79,19 @@ QString matchingPage(Database& db, const Query& row, bool handedIn) {
            kBoxEnd;
 }
 
+// A matching selector's markup always opens on its placeholder; a letter already recorded for the
+// item is chosen on the page once it shows, as ticked options are on the other pages.
+void showRecordedLetter(BrowserView* view, const Query& row) {
+    const QString answer = row.text("user_answer").toUpper();
+    if (row.integer("level_type") != kMatchingCode || answer.size() != 1 || answer[0] < u'A' ||
+        answer[0] > u'Z')
+        return;
+    view->runScript(QStringLiteral("(function(){var s=document.getElementById('problem_%1');"
+                                   "if(s&&[].some.call(s.options,function(o){return o.value==='%2';"
+                                   "}))s.value='%2';})()")
+                        .arg(row.text("lsid"), answer));
+}
+
 }  // namespace
 
 std::optional<QString> ExamItemBody(Database& db, const Query& row, bool handedIn) {
@@ -98,7 +112,9 @@ std::optional<QString> ExamPageBody(Database& db, qint64 lsid, bool handedIn, Br
     if (!row.next())
         return std::nullopt;
     std::optional<QString> body = ExamItemBody(db, row, handedIn);
-    if (view && body)
+    if (view && body) {
         WBLoadHTML_Answer(view, *body);
+        showRecordedLetter(view, row);
+    }
     return body;
 }

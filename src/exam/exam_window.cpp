@@ -176,21 +176,24 @@ TFrm_PeopleMachineMain::TFrm_PeopleMachineMain() {
 
     connect(btn_Prev, &QPushButton::clicked, this, &TFrm_PeopleMachineMain::btn_PrevClick);
     connect(btn_Next, &QPushButton::clicked, this, &TFrm_PeopleMachineMain::btn_NextClick);
-    // The calculator is a program of its own beside this one; a missing one is not reported.
-    connect(btn3, &QPushButton::clicked, this,
-            [] { QProcess::startDetached(AppPath() + QStringLiteral("calc"), {}); });
+    connect(btn3, &QPushButton::clicked, this, &TFrm_PeopleMachineMain::openCalculator);
     connect(btn5, &QPushButton::clicked, this, &TFrm_PeopleMachineMain::btn5Click);
 
     // Answers come as "http://scbt_" + lsid; everything else on the page stays where it is.
     wb1->setNavigationHandler(
         {[](const QString& url) { return ParseActionLink(url, LinkHost::Exam).has_value(); },
-         [this](const QString& url) { answered(url); }});
-    // Closing while the page loads or an answer is read is carried out once they are done.
+         [this](const QString& url, const LinkValues& held) { answered(url, held); }});
+    // Closing while the page loads or an answer waits to be recorded is carried out once they
+    // are done.
     new CloseAfterWaits(this, wb1);
 
     tmr1.setInterval(60000);
     connect(&tmr1, &QTimer::timeout, this, &TFrm_PeopleMachineMain::tmrtime1Timer);
     tmr1.start();
+}
+
+TFrm_PeopleMachineMain::~TFrm_PeopleMachineMain() {
+    calculator_.close();  // the calculator leaves the room with the candidate
 }
 
 void TFrm_PeopleMachineMain::showEvent(QShowEvent* event) {
@@ -298,33 +301,36 @@ void TFrm_PeopleMachineMain::BtnOnclick(int lsid) {
     move(lsid);
 }
 
-void TFrm_PeopleMachineMain::answered(const QString& url) {
-    if (JiaoJuan_Flag)
-        return;  // a handed-in paper takes no more answers
+void TFrm_PeopleMachineMain::answered(const QString& url, const LinkValues& held) {
+    if (scored_)
+        return;  // a scored paper takes no more answers
     const auto link = ParseActionLink(url, LinkHost::Exam);
     if (!link)
         return;
-    const int n = NowPageCount;
-    // Both holders in one read; nothing is recorded when the page cannot be read (it was replaced,
-    // or the window is closing).
-    const QVariant holders = wb1->evaluate(
-        QStringLiteral("(function(){var v=function(id){var e=document.getElementById(id);"
-                       "return e?e.getAttribute('value'):'';};return [v('useranswer_%1'),"
-                       "v('result_%2')];})()")
-            .arg(link->id)
-            .arg(n));
-    if (!holders.isValid() || n != NowPageCount)
+    // Page n shows item n: the link names the item the answer was given on, also when the
+    // candidate has moved on since.
+    const QString judgment = QStringLiteral("result_") + link->id;
+    const QString answer = QStringLiteral("useranswer_") + link->id;
+    if (!held.contains(judgment) || !held.contains(answer))
         return;
-    const QStringList values = holders.toStringList();
-    if (values.size() != 2)
-        return;
+    const int lsid = link->id.toInt();
     kv::Database& db = Dm_Sqlite->db();
-    const int mark = AnswerScore(db, n, values[1], values[0].toUpper());
+    const int mark = AnswerScore(db, lsid, held[judgment], held[answer].toUpper());
     if (mark == 1 || mark == 2)
-        colour(n, NavigatorColour::Green);
+        colour(lsid, NavigatorColour::Green);
     const int answered = AnsweredCount(db);
     Lbl_Curr_Total->setText(QString::number(answered));
     ProgressBar1->setValue(answered);
+}
+
+void TFrm_PeopleMachineMain::openCalculator() {
+    // One calculator a room: a second click brings the running one to the front. A missing
+    // program is not reported.
+    if (calculator_.state() != QProcess::NotRunning) {
+        calculator_.write("raise\n");
+        return;
+    }
+    calculator_.start(AppPath() + QStringLiteral("calc"), {});
 }
 
 void TFrm_PeopleMachineMain::tmrtime1Timer() {
@@ -341,10 +347,14 @@ void TFrm_PeopleMachineMain::btn5Click() {
         InfoDlg(QStringLiteral("已交卷，不允许重复交卷！"));
         return;
     }
+    // Answers given before the hand-in count; none recorded after the scoring.
+    wb1->runPendingActions();
+    scored_ = true;
     try {
         HandInPaper(Dm_Sqlite->db());
     } catch (const std::exception& e) {
         // Nothing was recorded; the candidate may try again.
+        scored_ = false;
         InfoDlg(QString::fromUtf8(e.what()));
         return;
     }
@@ -452,16 +462,34 @@ void TFrm_Knowledge::showEvent(QShowEvent* event) {
 }
 
 void TFrm_Knowledge::SpeedButton1Click() {
-    if (Frm_PeopleMachineMain)
-        Frm_PeopleMachineMain->paintResults();
     accept();
 }
 
-void OpenExamWindow() {
+void TFrm_Knowledge::done(int result) {
+    // However the report is closed (its button, its close picture, Esc), the results go onto
+    // the navigator: there is no other way to them.
+    if (Frm_PeopleMachineMain)
+        Frm_PeopleMachineMain->paintResults();
+    QDialog::done(result);
+}
+
+bool BringExamWindowForward() {
+    if (!Frm_PeopleMachineMain)
+        return false;
+    BringForward(Frm_PeopleMachineMain);
+    return true;
+}
+
+bool OpenExamWindow() {
+    // One exam at a time, whichever way it is started: a second window would answer and hand in
+    // the paper of the first.
+    if (BringExamWindowForward())
+        return false;
     auto* window = new TFrm_PeopleMachineMain;
     Frm_PeopleMachineMain = window;
     // The examination room takes the whole screen, also where no window manager sizes it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window->setGeometry(screen->geometry());
     window->showFullScreen();
+    return true;
 }

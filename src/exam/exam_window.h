@@ -1,10 +1,12 @@
 #pragma once
 
+#include "browser_view.h"
 #include "exam_rules.h"
 #include "window_chrome.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,6 +24,7 @@ class TFrm_PeopleMachineMain : public QWidget {
     Q_OBJECT
 public:
     TFrm_PeopleMachineMain();
+    ~TFrm_PeopleMachineMain() override;
 
     WebBrowserView* wb1;
     QPushButton* btn_Prev;
@@ -59,13 +62,16 @@ private:
     // Moves to page `target` under the part rules.
     void move(int target);
     void PageStatus();
-    void answered(const QString& url);
+    void answered(const QString& url, const LinkValues& held);
+    void openCalculator();
     void colour(int lsid, NavigatorColour colour);
 
     QWidget* navigatorArea_;
     NoticeFlags notices_;
     int items_ = 0;
     bool shown_ = false;
+    bool scored_ = false;  // from the hand-in's scoring on, answers are no longer recorded
+    QProcess calculator_;
 };
 
 // The score report of a hand-in: the score table, and the way back to the paper with its results.
@@ -74,8 +80,9 @@ class TFrm_Knowledge : public QDialog {
 public:
     explicit TFrm_Knowledge(QWidget* parent = nullptr);
     QTableWidget* RzDBGrid1;
-    // "查看试卷答题情况", and the close picture: the results go onto the exam window's navigator.
+    // "查看试卷答题情况", and the close picture.
     void SpeedButton1Click();
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,5 +91,8 @@ protected:
 extern QPointer<TFrm_PeopleMachineMain> Frm_PeopleMachineMain;
 extern QPointer<TFrm_Knowledge> Frm_Knowledge;
 
-// Starts a simulated exam: a new paper in a new exam window, shown full screen, not modal.
-void OpenExamWindow();
+// Starts a simulated exam: a new paper in a new exam window, shown full screen, not modal. While
+// an exam window is open, brings that one forward instead and answers false.
+bool OpenExamWindow();
+// Brings the open exam window forward; false when there is none.
+bool BringExamWindowForward();

@@ -2,6 +2,7 @@
 
 #include "messages.h"
 #include "picture_button.h"
+#include "window_chrome.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +175,10 @@ void TFrm_PeopleMachineLogin::showEvent(QShowEvent* event) {
 }
 
 void TFrm_PeopleMachineLogin::RzBitBtn1Click() {
+    if (Frm_PeopleMachineType) {
+        BringForward(Frm_PeopleMachineType);
+        return;
+    }
     Frm_PeopleMachineType = new TFrm_PeopleMachineType(this);
     showMaximisedOnScreen(Frm_PeopleMachineType);
 }
@@ -224,11 +229,12 @@ void TFrm_PeopleMachineType::SpeedButton1Click() {
 void TFrm_PeopleMachineType::SpeedButton2Click() {
     // The screens are freed once control is back in the event loop, which may happen inside
     // the exam start; nothing of this screen is used after closing it.
-    const std::function<void()> start = startExam;
+    const std::function<bool()> start = startExam;
     if (Frm_PeopleMachineLogin)
         Frm_PeopleMachineLogin->close();
     close();
-    start();
+    if (!start())
+        return;  // the exam under way came forward
     InfoDlg(
         QStringLiteral("第一部分 单选题\r第二部分 共用备选答案\r第三部分 共用题干单选题\r第四部分 "
                        "案例分析题"));
@@ -237,6 +243,13 @@ void TFrm_PeopleMachineType::SpeedButton2Click() {
 }
 
 void OpenExamLogin() {
+    // The screens on the way into the exam are there once, like the exam itself.
+    if (Frm_PeopleMachineLogin) {
+        BringForward(Frm_PeopleMachineLogin);
+        if (Frm_PeopleMachineType)
+            BringForward(Frm_PeopleMachineType);
+        return;
+    }
     Frm_PeopleMachineLogin = new TFrm_PeopleMachineLogin;
     showMaximisedOnScreen(Frm_PeopleMachineLogin);
 }

@@ -51,7 +51,7 @@ public:
     explicit TFrm_PeopleMachineType(TFrm_PeopleMachineLogin* loginScreen);
 
     // What the start button starts; the exam window unless a test replaces it.
-    std::function<void()> startExam = OpenExamWindow;
+    std::function<bool()> startExam = OpenExamWindow;
 
     QLabel* Image1;  // the background
     QLabel* Image2;  // the seat number

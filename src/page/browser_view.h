@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -8,6 +9,11 @@
 // What the program needs of a view that shows a generated page. The page talks back only by
 // navigating; the host decides at once from the address whether to cancel a navigation, and its
 // action for a cancelled one runs afterwards from the event loop, never inside the engine's report.
+// The `value` attributes of the page's holders for the question a link names, as they stood when
+// the page raised the link (element id -> value). The host decides from these, never from a read
+// afterwards: the page may have been replaced by then, and an answer given must still count.
+using LinkValues = QHash<QString, QString>;
+
 class BrowserView {
 public:
     virtual ~BrowserView() = default;
@@ -22,16 +28,14 @@ public:
     virtual bool busy() const = 0;
 
     // `cancels` says whether a navigation the page starts (links, scripts) is an action link;
-    // `act` then runs for it, queued, one action at a time in the order the page raised them. The
-    // view refuses every other navigation, and reports neither its own document loads nor the
-    // page's jumps to "#" + id.
+    // `act` then runs for it with the values the page held, queued, one action at a time in the
+    // order the page raised them. The view refuses every other navigation, and reports neither its
+    // own document loads nor the page's jumps to "#" + id.
     struct NavigationHandler {
         std::function<bool(const QString& url)> cancels;
-        std::function<void(const QString& url)> act;
+        std::function<void(const QString& url, const LinkValues& held)> act;
     };
     void setNavigationHandler(NavigationHandler handler) { handler_ = std::move(handler); }
-
-protected:
     const NavigationHandler& navigationHandler() const { return handler_; }
 
 private:

@@ -21,10 +21,10 @@ PageActions::PageActions(LinkHost host, BrowserView* view,
 void PageActions::attach() {
     view_->setNavigationHandler(
         {[host = host_](const QString& url) { return ParseActionLink(url, host).has_value(); },
-         [this](const QString& url) { act(url); }});
+         [this](const QString& url, const LinkValues& held) { act(url, held); }});
 }
 
-void PageActions::act(const QString& url) {
+void PageActions::act(const QString& url, const LinkValues& held) {
     const auto link = ParseActionLink(url, host_);
     if (!link)
         return;
@@ -33,7 +33,7 @@ void PageActions::act(const QString& url) {
     kv::Database& db = Dm_Sqlite->db();
     switch (link->verb) {
         case LinkVerb::Favourite:
-            toggleFavourite(db, link->id, context);
+            toggleFavourite(db, link->id, held, context);
             break;
         case LinkVerb::Feedback:
             Error_Problem_Id = link->id;
@@ -58,19 +58,19 @@ void PageActions::act(const QString& url) {
         case LinkVerb::Answer:
             if (hooks_.recolour)
                 hooks_.recolour(link->number.toInt(),
-                                view_->attribute(QStringLiteral("result_") + link->id, kValue));
+                                held.value(QStringLiteral("result_") + link->id));
             break;
         case LinkVerb::ExamAnswer:
             break;  // the exam window answers its own links
     }
 }
 
-void PageActions::toggleFavourite(kv::Database& db, const QString& id,
+void PageActions::toggleFavourite(kv::Database& db, const QString& id, const LinkValues& held,
                                   const QuestionContext& context) {
     const QString button = QStringLiteral("scbt_") + id;
-    const QString label = view_->attribute(button, kValue);
-    // The label is the question's favourite state; a label that could not be read decides
-    // nothing, and nothing is written.
+    const QString label = held.value(button);
+    // The label is the question's favourite state; a page that sent none decides nothing, and
+    // nothing is written.
     if (label != kAdd && label != kRemove)
         return;
     if (label == kAdd) {

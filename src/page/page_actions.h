@@ -1,12 +1,12 @@
 #pragma once
 
 #include "action_link.h"
+#include "browser_view.h"
 
 #include <QString>
 
 #include <functional>
 
-class BrowserView;
 namespace kv {
 class Database;
 }
@@ -35,13 +35,15 @@ public:
 
     // Installs the handler on the view: action links are cancelled and acted upon afterwards.
     void attach();
-    void act(const QString& url);
+    // Acts on a link with the values the page held when it raised it.
+    void act(const QString& url, const LinkValues& held);
 
     // The question whose notes or report window was opened last.
     QString Error_Problem_Id;
 
 private:
-    void toggleFavourite(kv::Database& db, const QString& id, const QuestionContext& context);
+    void toggleFavourite(kv::Database& db, const QString& id, const LinkValues& held,
+                         const QuestionContext& context);
 
     LinkHost host_;
     BrowserView* view_;

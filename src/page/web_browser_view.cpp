@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -43,6 +44,40 @@ QByteArray shellOf(const QByteArray& html) {
         shell = html.left(html.indexOf('>') + 1);
     return shell + kShellScript;
 }
+
+// The pages raise their action links by calling window.location.href(url), which Chromium lacks.
+// The served document calls this function instead: it takes the holders of every number the link
+// names (the question's judgment, recorded answer and favourite label) with the link, as a
+// fragment, so that the host never has to read them back from a page that may be gone by then.
+constexpr char kRaiseCall[] = "korvaniRaise(";
+constexpr char kPageIdioms[] =
+    "(function(){"
+    "var holders=['result_','useranswer_','scbt_'];"
+    "window.korvaniRaise=function(url){var held={};"
+    "(String(url).match(/[0-9]+/g)||[]).forEach(function(n){holders.forEach(function(p){"
+    "var e=document.getElementById(p+n);if(e)held[p+n]=e.getAttribute('value');});});"
+    "window.location.assign(url+'#'+encodeURIComponent(JSON.stringify(held)));};"
+    "if(!document.selection)document.selection={empty:function(){"
+    "var s=window.getSelection();if(s)s.removeAllRanges();}};"
+    // An arrow key on a focused option would move the choice to the next one and record it: only
+    // a deliberate click or key changes an answer.
+    "document.addEventListener('keydown',function(e){var t=e.target;"
+    "if(e.key.indexOf('Arrow')===0&&t&&(t.tagName==='SELECT'||(t.tagName==='INPUT'&&"
+    "(t.type==='radio'||t.type==='checkbox'))))e.preventDefault();},true);"
+    // Peer connections reach the network without a URL request, past the request guard.
+    "['RTCPeerConnection','webkitRTCPeerConnection','RTCDataChannel','RTCIceCandidate',"
+    "'RTCSessionDescription','RTCRtpSender','RTCRtpReceiver','RTCRtpTransceiver',"
+    "'RTCIceTransport','RTCDtlsTransport','RTCSctpTransport','RTCCertificate']"
+    ".forEach(function(n){try{Object.defineProperty(window,n,{value:undefined,writable:false,"
+    "configurable:false});}catch(e){}});"
+    "})();";
+
+// Chromium's own ways out that no request shows: peer connections are confined to a proxy that is
+// not there, and host names are never looked up (prefetching, preconnecting).
+constexpr char kEngineFlags[] =
+    " --webrtc-ip-handling-policy=disable_non_proxied_udp --force-webrtc-ip-handling-policy"
+    " --proxy-server=http://127.0.0.1:9 --dns-prefetch-disable"
+    " --host-resolver-rules=\"MAP * ~NOTFOUND\"";
 
 // Bank markup comes from outside the program and a restored bank may hold anything: a page may
 // load its own document and pictures under the program folder, and nothing else from disk or
@@ -91,8 +126,7 @@ public:
     }
 
     void store(const QString& path, QByteArray html) {
-        // Chromium has no location.href(...) call; the pages' links use it as a function.
-        html.replace("window.location.href(", "window.location.assign(");
+        html.replace("window.location.href(", kRaiseCall);
         documents_.insert(path.section(QLatin1Char('/'), 1, 1), {path, std::move(html)});
     }
     void forget(int view) { documents_.remove(QString::number(view)); }
@@ -126,9 +160,20 @@ QString jsString(const QString& s) {
     return QString::fromUtf8(json.mid(1, json.size() - 2));
 }
 
+// What the page sent with a link: a JSON object of element ids and values; anything else is none.
+LinkValues heldValues(const QString& fragment) {
+    LinkValues held;
+    const QJsonObject object = QJsonDocument::fromJson(fragment.toUtf8()).object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (it->isString())
+            held.insert(it.key(), it->toString());
+    return held;
+}
+
 }  // namespace
 
 void PreparePageEngine() {
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + kEngineFlags);
     QWebEngineUrlScheme scheme(kScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
@@ -154,8 +199,10 @@ class WebBrowserView::Wait {
 public:
     explicit Wait(WebBrowserView* view) : view_(view) { ++view_->waits_; }
     ~Wait() {
-        if (view_ && --view_->waits_ == 0)
-            Q_EMIT view_->idle();
+        if (!view_)
+            return;
+        --view_->waits_;
+        view_->settle();
     }
     Wait(const Wait&) = delete;
     Wait& operator=(const Wait&) = delete;
@@ -171,14 +218,13 @@ WebBrowserView::WebBrowserView(QWidget* parent) : QWebEngineView(parent) {
     setPage(page);
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    QWebEngineScript selection;
-    selection.setName(QStringLiteral("document.selection"));
-    selection.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    selection.setWorldId(QWebEngineScript::MainWorld);
-    selection.setSourceCode(
-        QStringLiteral("if (!document.selection) document.selection = { empty: function () {"
-                       " var s = window.getSelection(); if (s) s.removeAllRanges(); } };"));
-    page->scripts().insert(selection);
+    QWebEngineScript idioms;
+    idioms.setName(QStringLiteral("page idioms"));
+    idioms.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    idioms.setWorldId(QWebEngineScript::MainWorld);
+    idioms.setRunsOnSubFrames(true);
+    idioms.setSourceCode(QString::fromLatin1(kPageIdioms));
+    page->scripts().insert(idioms);
 }
 
 WebBrowserView::~WebBrowserView() {
@@ -200,11 +246,11 @@ bool WebBrowserView::acceptNavigation(const QUrl& url, bool mainFrame) {
         return false;
     }
     const NavigationHandler& handler = navigationHandler();
-    const QString target = url.toString();
-    // Never act inside the report: the action reads the page, and waiting on the page from here
-    // would dead-lock the engine.
+    const QString target = url.adjusted(QUrl::RemoveFragment).toString();
+    // Never act inside the report: an action may wait on the page, which would dead-lock the
+    // engine from here.
     if (handler.cancels && handler.cancels(target)) {
-        actions_.append(target);
+        actions_.append({target, heldValues(url.fragment(QUrl::FullyDecoded))});
         QMetaObject::invokeMethod(this, &WebBrowserView::runActions, Qt::QueuedConnection);
     }
     return false;  // a page never leaves its document
@@ -213,19 +259,35 @@ bool WebBrowserView::acceptNavigation(const QUrl& url, bool mainFrame) {
 void WebBrowserView::runActions() {
     if (acting_ || actions_.isEmpty())
         return;
-    const QString url = actions_.takeFirst();
+    auto [url, held] = actions_.takeFirst();
+    // What the window itself wrote on the page since is newer than what the page sent: two
+    // quick clicks on a favourite button both send the label the first one is about to change.
+    for (auto it = held.begin(); it != held.end(); ++it)
+        if (const auto own = written_.constFind(it.key()); own != written_.cend())
+            it.value() = *own;
     const QPointer<WebBrowserView> self(this);
     acting_ = true;
     {
         Wait wait(this);
         if (const auto& act = navigationHandler().act)
-            act(url);
+            act(url, held);
         if (!self)
             return;
         acting_ = false;
     }
     if (!actions_.isEmpty())
         QMetaObject::invokeMethod(this, &WebBrowserView::runActions, Qt::QueuedConnection);
+}
+
+void WebBrowserView::runPendingActions() {
+    const QPointer<WebBrowserView> self(this);
+    while (self && !acting_ && !actions_.isEmpty())
+        runActions();
+}
+
+void WebBrowserView::settle() {
+    if (!waiting())
+        Q_EMIT idle();
 }
 
 void WebBrowserView::scrollTo(const QString& id) {
@@ -243,6 +305,7 @@ void WebBrowserView::loadDocument(QByteArray html) {
     const QUrl url(QString::fromLatin1(kScheme) + QStringLiteral("://page") + path);
     document_ = url;
     base_ = url;
+    written_.clear();
     PageSchemeHandler::instance().store(path, std::move(html));
     Q_EMIT documentReplaced();
 
@@ -303,7 +366,7 @@ QVariant WebBrowserView::evaluate(const QString& script) {
     });
     if (!done)
         loop.exec();
-    if (!self || sequence_ != document || abandoned_)
+    if (!self || sequence_ != document)
         return {};
     return result;
 }
@@ -317,9 +380,12 @@ QString WebBrowserView::attribute(const QString& id, const QString& name) {
 }
 
 void WebBrowserView::setAttribute(const QString& id, const QString& name, const QString& value) {
-    evaluate(QStringLiteral(
-                 "(function(){var e=document.getElementById(%1);if(e)e.setAttribute(%2,%3);})()")
-                 .arg(jsString(id), jsString(name), jsString(value)));
+    // Nothing to wait for: the page runs its scripts in order, so a later read sees the write.
+    if (name == QLatin1String("value"))
+        written_.insert(id, value);
+    runScript(QStringLiteral(
+                  "(function(){var e=document.getElementById(%1);if(e)e.setAttribute(%2,%3);})()")
+                  .arg(jsString(id), jsString(name), jsString(value)));
 }
 
 void WebBrowserView::runScript(const QString& script) {
@@ -341,7 +407,6 @@ CloseAfterWaits::CloseAfterWaits(QWidget* window, WebBrowserView* view)
 bool CloseAfterWaits::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window_ || event->type() != QEvent::Close)
         return QObject::eventFilter(watched, event);
-    view_->abandon();
     if (!view_->waiting())
         return QObject::eventFilter(watched, event);
     event->ignore();

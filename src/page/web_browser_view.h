@@ -36,15 +36,12 @@ public:
     // Runs a script and waits for its value; invalid when the document went away first.
     QVariant evaluate(const QString& script);
 
-    // True while a load, a script's answer or a page action is being waited for: the window
-    // holding the view must stay alive until idle() (see CloseAfterWaits).
-    bool waiting() const { return waits_ > 0; }
-    // The window holding the view is closing: page actions not yet started are dropped, and
-    // reads answer nothing from now on, so that an action under way decides and writes nothing.
-    void abandon() {
-        actions_.clear();
-        abandoned_ = true;
-    }
+    // True while a load or a script's answer is being waited for, or page actions the page raised
+    // are still to run: the window holding the view must stay alive until idle() (see
+    // CloseAfterWaits), so that an answer given just before a close still counts.
+    bool waiting() const { return waits_ > 0 || !actions_.isEmpty(); }
+    // Runs now the page actions raised so far, unless one is already running.
+    void runPendingActions();
 
 Q_SIGNALS:
     void documentComplete();
@@ -60,6 +57,8 @@ private:
     bool acceptNavigation(const QUrl& url, bool mainFrame);
     // Page actions run one at a time, in the order the page raised them.
     void runActions();
+    // Announces idle() once nothing is waited for.
+    void settle();
     void scrollTo(const QString& id);
     void endOnReplaceOrLoss(QEventLoop& loop);
 
@@ -69,14 +68,14 @@ private:
     QUrl base_;  // where the page's relative addresses, "#" + id among them, resolve
     bool loading_ = false;
     int waits_ = 0;
-    QStringList actions_;
+    QList<std::pair<QString, LinkValues>> actions_;
+    LinkValues written_;  // values the window wrote on the current document
     bool acting_ = false;
-    bool abandoned_ = false;
 };
 
 // Keeps a window alive while a wait on its view runs: a close asked for meanwhile hides the
 // window at once and is carried out when the view is idle; what the page still had to do is
-// abandoned with the window.
+// carried out first.
 class CloseAfterWaits : public QObject {
 public:
     CloseAfterWaits(QWidget* window, WebBrowserView* view);

@@ -115,6 +115,13 @@ void MinimiseApplication() {
     MinimisedTogether::instance().minimise();
 }
 
+void BringForward(QWidget* window) {
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 void ToggleMaximised(QWidget* window, QLabel* imgMax) {
     if (window->isMaximized()) {
         window->showNormal();

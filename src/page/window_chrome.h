@@ -19,6 +19,9 @@ QWidget* MakeTitleButtons(QWidget* parent);
 // Minimises every window of the program; restoring one of them brings the others back.
 void MinimiseApplication();
 
+// Shows a window that is already open in front of the others, restored if it was minimised.
+void BringForward(QWidget* window);
+
 // Maximises a normal window and restores a maximised one; the maximise button shows which.
 void ToggleMaximised(QWidget* window, QLabel* imgMax);
 

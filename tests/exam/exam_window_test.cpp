@@ -1,4 +1,5 @@
 #include "exam_window.h"
+#include "app_path.h"
 #include "login_screens.h"
 #include "main_window.h"
 #include "program_folder.h"
@@ -10,12 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -54,16 +60,89 @@ protected:
                 .arg(lsid)
                 .arg(QLatin1String(letter)));
     }
-    // Closes the score report as the candidate does, once it shows.
-    void closeReportWhenShown() {
+    // Clicks with the mouse, as the candidate does, the page's element that `selector` finds.
+    void clickOnPage(const QString& selector) {
+        const QVariantList centre =
+            w_->wb1
+                ->evaluate(QStringLiteral("(function(){var e=document.querySelector('%1');"
+                                          "e.scrollIntoView({block:'center'});"
+                                          "var r=e.getBoundingClientRect();"
+                                          "return [r.left+r.width/2,r.top+r.height/2];})()")
+                               .arg(selector))
+                .toList();
+        ASSERT_EQ(centre.size(), 2);
+        QTest::mouseClick(w_->wb1->focusProxy(), Qt::LeftButton, {},
+                          QPoint(int(centre[0].toDouble()), int(centre[1].toDouble())));
+    }
+    template <typename Window>
+    static int findWindows() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<Window*>(w) != nullptr;
+        return n;
+    }
+    // Clicks the option of item n with this letter until the page raises the answer, and runs
+    // `raised` then. A click that reaches a page not yet painted is lost on the way to the page,
+    // as the candidate would see: no option chosen, and clicks again.
+    bool answerWithTheMouse(int n, const QString& letter, std::function<void()> raised = {}) {
+        bool done = false;
+        whenTheAnswerIsRaised(w_, [&] {
+            done = true;
+            if (raised)
+                raised();
+        });
+        for (int tries = 0; tries < 5 && !done; ++tries) {
+            clickOnPage(QStringLiteral("input[name=answer_%1][value=%2]").arg(n).arg(letter));
+            QTimer over;
+            over.setSingleShot(true);
+            over.start(1500);
+            waitFor([&] { return done || !over.isActive(); });
+        }
+        return done;
+    }
+    // Runs the event loop for a while, as time passes between a candidate's clicks.
+    static void pause(int ms) {
+        QTimer over;
+        over.setSingleShot(true);
+        over.start(ms);
+        waitFor([&] { return !over.isActive(); });
+    }
+    // Runs `step` once, as the next event after the page raises its next answer link, before the
+    // window records the answer: the page is then replaced, or the paper handed in, at the worst
+    // time.
+    static void whenTheAnswerIsRaised(TFrm_PeopleMachineMain* w, std::function<void()> step) {
+        const auto handler = w->wb1->navigationHandler();
+        auto fired = std::make_shared<bool>(false);
+        w->wb1->setNavigationHandler({[w, handler, step, fired](const QString& url) {
+                                          const bool action = handler.cancels(url);
+                                          if (action && !*fired) {
+                                              *fired = true;
+                                              QMetaObject::invokeMethod(
+                                                  w,
+                                                  [w, handler, step] {
+                                                      w->wb1->setNavigationHandler(handler);
+                                                      step();
+                                                  },
+                                                  Qt::QueuedConnection);
+                                          }
+                                          return action;
+                                      },
+                                      handler.act});
+    }
+    // Closes the score report with `close` once it shows (by default as the candidate does).
+    void closeReportWhenShown(std::function<void(TFrm_Knowledge*)> close = {}) {
         auto* poll = new QTimer(w_);
-        QObject::connect(poll, &QTimer::timeout, [this, poll] {
+        QObject::connect(poll, &QTimer::timeout, [this, poll, close] {
             if (!Frm_Knowledge || !Frm_Knowledge->isVisible())
                 return;
             poll->stop();
             poll->deleteLater();
             reportRows_ = Frm_Knowledge->RzDBGrid1->rowCount();
-            Frm_Knowledge->SpeedButton1Click();
+            if (close)
+                close(Frm_Knowledge);
+            else
+                Frm_Knowledge->SpeedButton1Click();
         });
         poll->start(20);
     }
@@ -125,7 +204,9 @@ TEST_F(ExamWindow, AnswersAreRecordedAsGivenAndTheHandInScoresThem) {
     for (int n = 1; n <= 20; ++n) {
         ASSERT_EQ(w_->NowPageCount, n);
         tick(n, n % 2 ? "A" : "B");
-        ASSERT_TRUE(waitFor([&] { return answerOf(n) == QLatin1String(n % 2 ? "A" : "B"); }));
+        ASSERT_TRUE(waitFor([&] { return answerOf(n) == QLatin1String(n % 2 ? "A" : "B"); }))
+            << "item " << n << " page " << w_->NowPageCount << " answered "
+            << answerOf(n).toStdString();
         if (n < 20)
             w_->btn_NextClick();
     }
@@ -197,8 +278,9 @@ TEST_F(ExamWindow, AnswersAreRecordedAsGivenAndTheHandInScoresThem) {
     EXPECT_EQ(messages_.shown.last(), QStringLiteral("info: 已交卷，不允许重复交卷！"));
 }
 
-// The room may be left at any moment: while its first page loads, or while an answer is read.
-TEST_F(ExamWindow, ClosingAtAnyMomentRecordsNothingMore) {
+// The room may be left at any moment: while its first page loads, or right after an answer,
+// which still counts.
+TEST_F(ExamWindow, ClosingAtAnyMomentKeepsTheAnswersGiven) {
     QTimer::singleShot(0, [] { Frm_PeopleMachineMain->close(); });  // inside the first load
     open();
     const auto gone = [&] {
@@ -208,16 +290,189 @@ TEST_F(ExamWindow, ClosingAtAnyMomentRecordsNothingMore) {
     ASSERT_TRUE(waitFor(gone));
 
     open();
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (w_ && w_->wb1->waiting())
-            w_->close();
-    });
     tick(1, "A");
-    closer.start(0);
+    whenTheAnswerIsRaised(w_, [this] { w_->close(); });
     ASSERT_TRUE(waitFor(gone));
-    EXPECT_EQ(value(QStringLiteral("select count(*) from ICOM_Person_Machine where IF_TRUE<>0")),
-              0);
+    EXPECT_EQ(answerOf(1), QStringLiteral("A"));
+}
+
+// A brisk candidate: an option, then the next item on the navigator, again and again. Every
+// answer shown as chosen is recorded, at a click every 0.3 s with the mouse and when the
+// navigator is clicked the very moment the page reports the answer.
+TEST_F(ExamWindow, EveryAnswerOfABriskCandidateIsRecorded) {
+    const struct {
+        const char* pace;
+        bool atOnce;
+    } paces[] = {{"a click every 0.3 s", false}, {"the navigator as the answer is raised", true}};
+    for (const auto& p : paces) {
+        SCOPED_TRACE(p.pace);
+        open();
+        ASSERT_TRUE(w_);
+        for (int n = 1; n <= 20; ++n) {
+            const QString letter = QString(QChar(u'A' + n % 4));
+            QPushButton* next = n < 20 ? w_->navigatorButton(n + 1) : nullptr;
+            ASSERT_TRUE(answerWithTheMouse(n, letter, [&] {
+                if (p.atOnce && next)
+                    QTest::mouseClick(next, Qt::LeftButton);
+            }));
+            if (!next)
+                break;
+            if (!p.atOnce) {
+                pause(300);
+                QTest::mouseClick(next, Qt::LeftButton);
+            }
+            ASSERT_EQ(w_->NowPageCount, n + 1);
+        }
+        ASSERT_TRUE(waitFor([&] { return !answerOf(20).isEmpty(); }));
+        for (int n = 1; n <= 20; ++n)
+            EXPECT_EQ(answerOf(n), QString(QChar(u'A' + n % 4))) << "item " << n;
+        EXPECT_EQ(w_->Lbl_Curr_Total->text(), QStringLiteral("20"));
+        delete w_;
+    }
+}
+
+// An answer given just before the hand-in is scored with the paper; one the page reports after
+// the scoring is not recorded, and the navigator keeps the results.
+TEST_F(ExamWindow, TheHandInScoresTheAnswersGivenBeforeItAndRecordsNoneAfter) {
+    open();
+    ASSERT_TRUE(w_);
+    tick(1, "B");
+    bool handedIn = false;
+    closeReportWhenShown([&](TFrm_Knowledge* report) {
+        tick(1, "C");  // the page still takes clicks while the report shows
+        QTimer::singleShot(500, report, &TFrm_Knowledge::SpeedButton1Click);
+    });
+    whenTheAnswerIsRaised(w_, [&] {
+        w_->btn5Click();
+        handedIn = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return handedIn; }));
+    EXPECT_EQ(answerOf(1), QStringLiteral("B"));
+    // Scored: right, or booked as wrong.
+    const QVector<KnowledgeScore> scores = KnowledgeScores(db());
+    ASSERT_FALSE(scores.isEmpty());
+    EXPECT_EQ(scores[0].RIGHT_TOTAL +
+                  value(QStringLiteral("select count(*) from tbl_collect where FUNCTION_TYPE=3")),
+              1);
+}
+
+// However the score report is closed, the navigator shows the results and the paper is handed in.
+TEST_F(ExamWindow, ClosingTheScoreReportAnyWayShowsTheResults) {
+    const struct {
+        const char* way;
+        std::function<void(TFrm_Knowledge*)> close;
+    } ways[] = {
+        {"its button", [](TFrm_Knowledge* r) { r->SpeedButton1Click(); }},
+        {"Esc", [](TFrm_Knowledge* r) { QTest::keyClick(r, Qt::Key_Escape); }},
+        {"the window's close", [](TFrm_Knowledge* r) { r->close(); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        open();
+        ASSERT_TRUE(w_);
+        tick(1, "A");
+        ASSERT_TRUE(waitFor([&] { return !answerOf(1).isEmpty(); }));
+        closeReportWhenShown(w.close);
+        w_->btn5Click();
+        EXPECT_TRUE(w_->JiaoJuan_Flag);
+        EXPECT_EQ(w_->Lbl_right->text(), QStringLiteral("正确"));
+        EXPECT_EQ(w_->navigatorButton(1)->palette().color(QPalette::Button),
+                  answerOf(1) == QStringLiteral("A") &&
+                          value(QStringLiteral("select IF_TRUE from ICOM_Person_Machine where "
+                                               "lsid=1")) == 1
+                      ? kNavigatorGreen
+                      : kNavigatorRed);
+        delete w_;
+    }
+}
+
+// Arrow keys on a chosen option move no choice: only a click or a letter changes an answer.
+TEST_F(ExamWindow, ArrowKeysChangeNoAnswer) {
+    open();
+    ASSERT_TRUE(w_);
+    ASSERT_TRUE(answerWithTheMouse(1, QStringLiteral("D")));
+    ASSERT_TRUE(waitFor([&] { return answerOf(1) == QStringLiteral("D"); }));
+    // The option keeps the keyboard focus the click gave it.
+    w_->activateWindow();
+    w_->wb1->setFocus();
+    run(QStringLiteral("document.querySelector('input[name=answer_1][value=D]').focus()"));
+    pause(100);
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up})
+        QTest::keyClick(w_->wb1->focusProxy(), key);
+    pause(300);
+    EXPECT_EQ(answerOf(1), QStringLiteral("D"));
+    EXPECT_EQ(w_->wb1
+                  ->evaluate(QStringLiteral(
+                      "document.querySelector('input[name=answer_1]:checked').value"))
+                  .toString(),
+              QStringLiteral("D"));
+}
+
+// A matching item answered earlier shows its recorded letter when the candidate comes back.
+TEST_F(ExamWindow, ARevisitedMatchingItemShowsItsRecordedLetter) {
+    open();
+    ASSERT_TRUE(w_);
+    db().exec(QStringLiteral("update ICOM_Person_Machine set IF_TRUE=1 where level_type=1"));
+    w_->BtnOnclick(21);
+    ASSERT_EQ(w_->NowPageCount, 21);
+    run(
+        QStringLiteral("var s=document.getElementById('problem_21');s.value='C';"
+                       "s.dispatchEvent(new Event('change'));"));
+    ASSERT_TRUE(waitFor([&] { return answerOf(21) == QStringLiteral("C"); }));
+    w_->BtnOnclick(22);
+    w_->BtnOnclick(21);
+    ASSERT_EQ(w_->NowPageCount, 21);
+    const auto shown = [&] {
+        return w_->wb1->evaluate(QStringLiteral("document.getElementById('problem_21').value"))
+            .toString();
+    };
+    ASSERT_TRUE(waitFor([&] { return shown() == QStringLiteral("C"); })) << shown().toStdString();
+}
+
+// One exam at a time, whichever way it is started.
+TEST_F(ExamWindow, ASecondWayInBringsTheExamUnderWayForward) {
+    OpenExamLogin();
+    QPointer<TFrm_PeopleMachineLogin> login = Frm_PeopleMachineLogin;
+    OpenExamLogin();
+    EXPECT_EQ(Frm_PeopleMachineLogin, login);
+    EXPECT_EQ(findWindows<TFrm_PeopleMachineLogin>(), 1);
+
+    open();
+    ASSERT_TRUE(w_);
+    const QString paper = db().scalar(QStringLiteral("select group_concat(level_id) from "
+                                                     "ICOM_Person_Machine"))
+                              .toString();
+    EXPECT_FALSE(OpenExamWindow());
+    EXPECT_EQ(Frm_PeopleMachineMain, w_);
+    EXPECT_EQ(findWindows<TFrm_PeopleMachineMain>(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("select group_concat(level_id) from "
+                                         "ICOM_Person_Machine"))
+                  .toString(),
+              paper);
+    delete login;
+}
+
+// The calculator starts once; a second click brings the running one forward.
+TEST_F(ExamWindow, TheCalculatorStartsOnce) {
+    // The calculator beside the program, as in the program folder.
+    const QString calc = AppPath() + QStringLiteral("calc");
+    QFile::remove(calc);
+    ASSERT_TRUE(QFile::link(QStringLiteral(KV_CALC_EXE), calc));
+    open();
+    ASSERT_TRUE(w_);
+    const auto calculators = [&] {
+        QProcess pgrep;
+        pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), calc});
+        pgrep.waitForFinished();
+        return pgrep.readAllStandardOutput().split('\n').size() - 1;
+    };
+    QTest::mouseDClick(w_->btn3, Qt::LeftButton);
+    QTest::mouseClick(w_->btn3, Qt::LeftButton);
+    pause(300);
+    EXPECT_EQ(calculators(), 1);
+    delete w_;
+    EXPECT_TRUE(waitFor([&] { return calculators() == 0; }));
+    QFile::remove(calc);
 }
 
 TEST_F(ExamWindow, TheCountdownHandsInAtZero) {

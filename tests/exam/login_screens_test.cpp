@@ -163,7 +163,7 @@ TEST_F(ExamCandidate, LoggingInAgainReturnsToTheLoginScreen) {
 TEST_F(ExamCandidate, StartingTheExamClosesBothScreensThenShowsTheTwoMessagesInOrder) {
     QPointer<TFrm_PeopleMachineType> candidate = logIn();
     ASSERT_TRUE(candidate);
-    const auto* opensTheExamWindow = candidate->startExam.target<void (*)()>();
+    const auto* opensTheExamWindow = candidate->startExam.target<bool (*)()>();
     ASSERT_TRUE(opensTheExamWindow);
     EXPECT_EQ(*opensTheExamWindow, &OpenExamWindow);
 
@@ -173,6 +173,7 @@ TEST_F(ExamCandidate, StartingTheExamClosesBothScreensThenShowsTheTwoMessagesInO
         EXPECT_FALSE(login->isVisible());
         EXPECT_FALSE(candidate->isVisible());
         EXPECT_TRUE(messages.shown.isEmpty());
+        return true;
     };
     Q_EMIT candidate->SpeedButton2->clicked();
     EXPECT_EQ(started, 1);

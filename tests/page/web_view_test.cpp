@@ -16,8 +16,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkDatagram>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include <unistd.h>
 
@@ -34,7 +38,10 @@ protected:
                  asked_ << url;
                  return ParseActionLink(url, LinkHost::Collection).has_value();
              },
-             [this](const QString& url) { acted_ << url; }});
+             [this](const QString& url, const LinkValues& held) {
+                 acted_ << url;
+                 held_ << held;
+             }});
     }
 
     void click(const char* id) {
@@ -50,6 +57,7 @@ protected:
     kv::Database db_;
     WebBrowserView view_;
     QStringList asked_, acted_;
+    QList<LinkValues> held_;
 };
 
 TEST_F(Engine, SingleAnswerIsJudgedOnEveryChoice) {
@@ -105,10 +113,13 @@ TEST_F(Engine, ShowAnswerTwiceHidesItAgain) {
 TEST_F(Engine, ActionLinksReachTheHostAndThePageStays) {
     ASSERT_TRUE(Single_Multi_Problem_Common(db_, 1, 10, 1, &view_));
     const QUrl page = view_.url();
+    const QString favourite = value("scbt_2");
     click("answer_select_3");
     click("scbt_2");
     ASSERT_TRUE(waitFor([&] { return !acted_.isEmpty(); }));
     EXPECT_EQ(acted_, QStringList{QStringLiteral("http://ctfk2/")});
+    // The link carries what the page held for its question when it was raised.
+    EXPECT_EQ(held_.first().value(QStringLiteral("scbt_2")), favourite);
     click("notes_4");
     ASSERT_TRUE(waitFor([&] { return acted_.size() == 2; }));
     EXPECT_EQ(acted_.last(), QStringLiteral("http://note4/"));
@@ -329,6 +340,60 @@ TEST_F(Engine, APageReadsNoFileByRequestFetchOrFrame) {
         EXPECT_FALSE(frame.contains(QString::fromUtf8(secret))) << frame.toStdString();
     }
     QFile::remove(AppPath() + inFolder);
+}
+
+// Nor does a page reach the network by channels that no request shows: peer connections (also
+// from a frame of its own), sockets, or connections prepared ahead.
+TEST_F(Engine, APageOpensNoConnectionPastTheRequestGuard) {
+    QTcpServer tcp;
+    ASSERT_TRUE(tcp.listen(QHostAddress::LocalHost));
+    QUdpSocket udp;
+    ASSERT_TRUE(udp.bind(QHostAddress::LocalHost));
+    const QString peer = QStringLiteral(
+        "var pc=new (%1)({iceServers:[{urls:'%2'%3}]});pc.createDataChannel('d');"
+        "pc.createOffer().then(function(o){return pc.setLocalDescription(o);});");
+    const QString turn = QStringLiteral(",username:'u',credential:'p'");
+    const QString tcpPort = QString::number(tcp.serverPort());
+    const QString udpPort = QString::number(udp.localPort());
+    const struct {
+        const char* channel;
+        QString markup;
+    } channels[] = {
+        {"a TURN server over TCP",
+         QStringLiteral("<script>%1</script>")
+             .arg(peer.arg(
+                 QStringLiteral("window.RTCPeerConnection||window.webkitRTCPeerConnection"),
+                 QStringLiteral("turn:127.0.0.1:%1?transport=tcp").arg(tcpPort), turn))},
+        {"a STUN server over UDP",
+         QStringLiteral("<script>%1</script>")
+             .arg(peer.arg(QStringLiteral("window.RTCPeerConnection"),
+                           QStringLiteral("stun:127.0.0.1:%1").arg(udpPort), QString()))},
+        {"a peer connection of a frame",
+         QStringLiteral("<iframe id=\"f\"></iframe><script>var w=document.getElementById('f')"
+                        ".contentWindow;%1</script>")
+             .arg(peer.arg(QStringLiteral("w.RTCPeerConnection"),
+                           QStringLiteral("turn:127.0.0.1:%1?transport=tcp").arg(tcpPort), turn))},
+        {"a web socket",
+         QStringLiteral("<script>new WebSocket('ws://127.0.0.1:%1/');</script>").arg(tcpPort)},
+        {"a preconnection",
+         QStringLiteral("<link rel=\"preconnect\" href=\"http://127.0.0.1:%1/\">").arg(tcpPort)},
+    };
+    for (const auto& c : channels) {
+        SCOPED_TRACE(c.channel);
+        WBLoadHTML(&view_, QStringLiteral("<p>青霉素</p>") + c.markup);
+        QTimer over;
+        over.setSingleShot(true);
+        over.start(1500);
+        waitFor([&] {
+            return !over.isActive() || tcp.hasPendingConnections() || udp.hasPendingDatagrams();
+        });
+        EXPECT_FALSE(tcp.hasPendingConnections());
+        EXPECT_FALSE(udp.hasPendingDatagrams());
+        while (tcp.hasPendingConnections())
+            delete tcp.nextPendingConnection();
+        while (udp.hasPendingDatagrams())
+            udp.receiveDatagram();
+    }
 }
 
 }  // namespace

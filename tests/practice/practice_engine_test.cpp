@@ -72,10 +72,11 @@ protected:
     void SetUp() override {
         db_.open(dir_->filePath(QStringLiteral("demo.db3")), QByteArray(kBankKey));
         view_.resize(900, 700);
-        view_.setNavigationHandler({[](const QString& url) {
-                                        return ParseActionLink(url, LinkHost::Practice).has_value();
-                                    },
-                                    [this](const QString& url) { reported_ << url; }});
+        view_.setNavigationHandler(
+            {[](const QString& url) {
+                 return ParseActionLink(url, LinkHost::Practice).has_value();
+             },
+             [this](const QString& url, const LinkValues&) { reported_ << url; }});
     }
     qint64 sectionOf(int kind) {
         return db_

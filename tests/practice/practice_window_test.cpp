@@ -180,8 +180,8 @@ TEST_F(PracticeWindow, ANavigatorJumpScrollsAndKeepsThePageWithItsAnswers) {
     delete window;
 }
 
-// A window closed while it waits on its page goes only once the wait is over, and an action that
-// was waiting writes nothing.
+// A window closed while it waits on its page goes only once the wait is over; a click given before
+// the close is carried out first.
 TEST_F(PracticeWindow, ClosingWhileThePageLoadsOrAnActionWaitsIsSafe) {
     const SectionRow section = sectionOf(1);
     QPointer<TFrm_Problem> loading = new TFrm_Problem(section, QString(), TFrm_Main::pageHooks());
@@ -202,8 +202,8 @@ TEST_F(PracticeWindow, ClosingWhileThePageLoadsOrAnActionWaitsIsSafe) {
     click(window, QStringLiteral("scbt_") + q.id);
     closer.start(0);
     ASSERT_TRUE(waitFor([&] { return window.isNull(); }));
-    EXPECT_EQ(count("select count(*) from tbl_collect"), 0);
-    EXPECT_EQ(count("select count(*) from COLLECT_TREE"), 0);
+    EXPECT_EQ(count("select count(*) from tbl_collect"), 1);
+    EXPECT_EQ(messages_.shown, QStringList{QStringLiteral("plain: 收藏成功")});
     EXPECT_TRUE(Frm_Problem.isNull());
 }
 

@@ -22,12 +22,19 @@ public:
     void runScript(const QString& script) override { scripts << script; }
     bool busy() const override { return false; }
 
-    // As the engine does: ask the host, and run its action afterwards for a cancelled navigation.
+    // As the engine does: ask the host, and run its action afterwards for a cancelled navigation,
+    // with every value the page holds.
     bool raiseNavigation(const QString& url) {
         const NavigationHandler& h = navigationHandler();
         const bool cancelled = h.cancels && h.cancels(url);
-        if (cancelled && h.act)
-            h.act(url);
+        if (!cancelled || !h.act)
+            return cancelled;
+        LinkValues held;
+        const QString value = QStringLiteral(".value");
+        for (auto it = attributes.begin(); it != attributes.end(); ++it)
+            if (it.key().endsWith(value))
+                held.insert(it.key().chopped(value.size()), it.value());
+        h.act(url, held);
         return cancelled;
     }
 
