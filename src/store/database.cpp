@@ -12,6 +12,9 @@ namespace kv {
 
 namespace {
 
+// How long a statement waits for another process's transaction on the bank before it fails.
+constexpr int kBusyWaitMs = 2000;
+
 QString openError(const QString& path, const QString& reason) {
     return QStringLiteral("无法打开题库文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
 }
@@ -71,24 +74,28 @@ void Database::openFile(const QString& path, const QByteArray& key, bool create)
         if (!info.exists())
             throw DbError(openError(path, QStringLiteral("文件不存在")));
         if (info.isDir())
-            throw DbError(openError(path, QStringLiteral("这是一个文件夹，不是题库文件")));
+            throw NotABankError(openError(path, QStringLiteral("这是一个文件夹，不是题库文件")));
         if (!info.isReadable())
             throw DbError(openError(path, QStringLiteral("没有读取权限")));
         // SQLCipher would quietly treat an empty file as a new database.
         if (info.size() == 0)
-            throw DbError(openError(path, QStringLiteral("文件为空，不是题库")));
+            throw NotABankError(openError(path, QStringLiteral("文件为空，不是题库")));
     }
 
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* handle = nullptr;
-    const auto refuse = [&](const QString& reason) {
+    const auto refuse = [&](const QString& reason, bool notABank = false) {
         sqlite3_close(handle);
+        if (notABank)
+            throw NotABankError(openError(path, reason));
         throw DbError(openError(path, reason));
     };
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK)
         refuse(handle ? QString::fromUtf8(sqlite3_errmsg(handle))
                       : QString::fromUtf8(sqlite3_errstr(rc)));
+    // Before the first read: another process's commit must be waited for, not taken for a fault.
+    sqlite3_busy_timeout(handle, kBusyWaitMs);
     // An empty key opens a plain database (the in-memory copy of the creation script).
     if (!key.isEmpty())
         rc = sqlite3_exec(handle, keyPragma(key).constData(), nullptr, nullptr, nullptr);
@@ -97,7 +104,10 @@ void Database::openFile(const QString& path, const QByteArray& key, bool create)
         rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc == SQLITE_NOTADB)
         refuse(hasPlainSqliteHeader(path) ? QStringLiteral("这是未加密的数据库，不是本软件的题库")
-                                          : QStringLiteral("文件不是题库，或题库的加密密钥不符"));
+                                          : QStringLiteral("文件不是题库，或题库的加密密钥不符"),
+               /*notABank=*/true);
+    if (rc == SQLITE_BUSY)
+        refuse(QStringLiteral("题库正被另一个程序使用，请稍后再试"));
     if (rc != SQLITE_OK)
         refuse(QString::fromUtf8(sqlite3_errmsg(handle)));
     if (!create) {
@@ -105,7 +115,6 @@ void Database::openFile(const QString& path, const QByteArray& key, bool create)
         if (!problem.isEmpty())
             refuse(problem);
     }
-    sqlite3_busy_timeout(handle, 2000);
     db_ = handle;
     path_ = path;
     key_ = key;
@@ -377,8 +386,11 @@ bool Query::isNull(QAnyStringView name) const {
 
 // ---- Transaction -------------------------------------------------------------------------------
 
+// Every transaction of ours writes, so it takes the write lock at once: begun as a reader, it
+// could not wait for another process's write (SQLite fails at once there rather than risk a
+// deadlock).
 Transaction::Transaction(Database& db) : db_(db) {
-    db_.exec(QStringLiteral("BEGIN"));
+    db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 Transaction::~Transaction() {

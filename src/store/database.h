@@ -26,6 +26,13 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// The file is no bank at all (a folder, an empty file, not a database or one with another key),
+// as opposed to a bank that could not be opened now (kept busy by another process, unreadable).
+class NotABankError : public DbError {
+public:
+    using DbError::DbError;
+};
+
 class Database;
 
 // One prepared statement: bind parameters, then walk its rows with next() or run it with exec().
@@ -82,7 +89,8 @@ public:
 
     // Opens an existing bank with the key. Never creates a file: a missing, empty, unencrypted,
     // foreign or wrongly keyed file, and a bank that could not take writes (a read-only file, a
-    // folder where the journal cannot be created), throws a DbError naming the file and the reason.
+    // folder where the journal cannot be created), throws a DbError naming the file and the reason;
+    // a NotABankError where the file is no bank at all. Waits for another process's transaction.
     void open(const QString& path, const QByteArray& key);
     // Creates a new, empty encrypted file; throws if the file already exists.
     void create(const QString& path, const QByteArray& key);
@@ -116,7 +124,7 @@ private:
     std::unordered_map<QString, std::unique_ptr<Query>> reusable_;
 };
 
-// A transaction that commits on commit() and rolls back when it leaves scope without one,
+// A write transaction that commits on commit() and rolls back when it leaves scope without one,
 // so an error thrown half-way leaves nothing behind.
 class Transaction {
 public:

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
@@ -16,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +57,24 @@ protected:
             if (QFileInfo::exists(hicolor.filePath(size + QStringLiteral("/apps/korvani.png"))))
                 found << size;
         return found;
+    }
+
+    // Every path under the home, one a line; the folder of pictures images/ links to, whose name
+    // each install makes anew, as "<pictures>".
+    std::string entries() const {
+        const QString pictures = QFileInfo(folder() + QStringLiteral("/images")).symLinkTarget();
+        QStringList found;
+        QDirIterator it(home_.path(),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QString path = it.next();
+            if (!pictures.isEmpty() && path.startsWith(pictures))
+                path.replace(0, pictures.size(), QStringLiteral("<pictures>"));
+            found << path;
+        }
+        found.sort();
+        return found.join(u'\n').toStdString();
     }
 
     static qint64 favourites(const QString& path) {
@@ -179,6 +200,142 @@ TEST_F(Install, OverABankItCannotReadKeepsThatBankAside) {
     EXPECT_TRUE(again.out.contains(kept.first())) << again.out.toStdString();
     EXPECT_EQ(ReadFile(folder() + QStringLiteral("/data/") + kept.first()), unreadable);
     EXPECT_EQ(favourites(bank()), 0);
+}
+
+TEST_F(Install, StopsAndChangesNothingWhileAnotherProgramWritesToTheBank) {
+    ASSERT_EQ(install().exitCode, 0);
+    // This test is the other program: the installer reads the bank in a process of its own.
+    kv::Database other;
+    other.open(bank(), QByteArray(kBankKey));
+    other.exec(
+        QStringLiteral("insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE) "
+                       "values (1,1,10,1)"));
+    const QByteArray withFavourite = ReadFile(bank());
+    const std::string installed = entries();
+    struct stat program {};
+    ASSERT_EQ(stat(QFile::encodeName(folder() + QStringLiteral("/korvani")).constData(), &program),
+              0);
+
+    other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    const ProcessResult busy = install();
+    other.exec(QStringLiteral("ROLLBACK"));
+
+    EXPECT_EQ(busy.exitCode, 1);
+    EXPECT_TRUE(busy.err.contains(QStringLiteral("nothing was changed"))) << busy.err.toStdString();
+    EXPECT_EQ(entries(), installed);  // nothing set aside, nothing left behind
+    EXPECT_EQ(ReadFile(bank()), withFavourite);
+    struct stat after {};
+    ASSERT_EQ(stat(QFile::encodeName(folder() + QStringLiteral("/korvani")).constData(), &after),
+              0);
+    EXPECT_EQ(after.st_ino, program.st_ino);
+}
+
+TEST_F(Install, WritesThroughNoLinkPlantedWhereItWrites) {
+    // Links at the names beside its files that an install once wrote to, each to a file of its
+    // own that must stay as it is.
+    const QString planted[] = {
+        folder() + QStringLiteral("/korvani.new"),
+        folder() + QStringLiteral("/data/Kv_Data.db3.new"),
+        folder() + QStringLiteral("/images.new"),
+        entry() + QStringLiteral(".new"),
+        share(QStringLiteral("icons/hicolor/48x48/apps/korvani.png.new")),
+    };
+    for (std::size_t i = 0; i < std::size(planted); ++i) {
+        const QString victim = home_.filePath(QStringLiteral("victim-%1").arg(i));
+        WriteFile(victim, "not the installer's");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(planted[i]).path()));
+        ASSERT_TRUE(QFile::link(victim, planted[i]));
+    }
+
+    const ProcessResult r = install();
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (std::size_t i = 0; i < std::size(planted); ++i)
+        EXPECT_EQ(ReadFile(home_.filePath(QStringLiteral("victim-%1").arg(i))),
+                  "not the installer's")
+            << planted[i].toStdString();
+    EXPECT_EQ(ReadFile(bank()), ReadFile(QStringLiteral(KV_PROGRAM_DIR "/data/Kv_Data.db3")));
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(entry())).startsWith(QStringLiteral("[Desktop Entry]")));
+}
+
+TEST_F(Install, RefusesWhileKorvaniRunsHoweverItsFolderIsReached) {
+    ASSERT_TRUE(QFile::link(share(QStringLiteral("korvani")),
+                            home_.filePath(QStringLiteral("linked-folder"))));
+    ASSERT_TRUE(QDir().mkpath(share({})));
+    ASSERT_TRUE(QFile::link(share({}), home_.filePath(QStringLiteral("linked-share"))));
+    const struct {
+        const char* name;
+        const char* dataHome;  // XDG_DATA_HOME under the home, or none
+        const char* program;   // the program started, under the home
+    } cases[] = {
+        {"started through a link to its folder", nullptr, "linked-folder/korvani"},
+        {"installed into a data home reached through a link", "linked-share",
+         ".local/share/korvani/korvani"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.dataHome)
+            qputenv("XDG_DATA_HOME", home_.filePath(QLatin1String(c.dataHome)).toUtf8());
+        else
+            qunsetenv("XDG_DATA_HOME");
+        ASSERT_EQ(install().exitCode, 0);
+
+        QProcess program;
+        program.start(home_.filePath(QLatin1String(c.program)), {});
+        ASSERT_TRUE(program.waitForStarted());
+        for (const ProcessResult& refused : {install(), script("uninstall")}) {
+            EXPECT_EQ(refused.exitCode, 1);
+            EXPECT_TRUE(refused.err.contains(QStringLiteral("close it")))
+                << refused.err.toStdString();
+        }
+        program.kill();
+        program.waitForFinished();
+    }
+}
+
+TEST_F(Install, LeavesNoTemporaryWhenDoneOrStopped) {
+    ASSERT_EQ(install().exitCode, 0);
+    const std::string installed = entries();
+    // A strip that stops there, so that the install can be stopped while it strips.
+    QTemporaryDir tools;
+    const QString strip = tools.filePath(QStringLiteral("strip"));
+    const QString stripping = tools.filePath(QStringLiteral("stripping"));
+    WriteFile(strip,
+              QStringLiteral("#!/bin/sh\ntouch '%1'\nexec sleep 60\n").arg(stripping).toUtf8());
+    ASSERT_TRUE(QFile::setPermissions(strip, QFile::ReadOwner | QFile::ExeOwner));
+
+    const struct {
+        const char* name;
+        bool stopWhileStripping;  // as Ctrl-C in its terminal does
+    } cases[] = {{"installed again", false}, {"stopped while stripping", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess again;
+        if (c.stopWhileStripping) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("PATH"),
+                       tools.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+            again.setProcessEnvironment(env);
+        }
+        again.setChildProcessModifier([] { setpgid(0, 0); });
+        again.start(QStringLiteral("bash"),
+                    {QStringLiteral(KV_SOURCE_DIR "/scripts/install"), QStringLiteral("--from"),
+                     QStringLiteral(KV_PROGRAM_DIR)});
+        ASSERT_TRUE(again.waitForStarted());
+        if (c.stopWhileStripping) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!QFileInfo::exists(stripping) && waited.elapsed() < 30000 &&
+                   !again.waitForFinished(20)) {
+            }
+            ASSERT_TRUE(QFileInfo::exists(stripping)) << again.readAllStandardError().toStdString();
+            kill(-pid_t(again.processId()), SIGINT);
+        }
+        ASSERT_TRUE(again.waitForFinished(60000));
+        EXPECT_EQ(again.exitCode(), c.stopWhileStripping ? 130 : 0)
+            << again.readAllStandardError().toStdString();
+        EXPECT_EQ(entries(), installed);
+        EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/images/Splash.jpg")).isFile());
+    }
 }
 
 }  // namespace

@@ -172,13 +172,22 @@ TEST(KvbankPersonal, ListsWhatOfTheUsersOwnABankHoldsAndFailsOnWhatIsNoBank) {
     EXPECT_EQ(r.out, QStringLiteral("favourites, notes, wrong answers and search results: 2\n"
                                     "the exam date: 1\n"));
 
+    // No bank at all (3) apart from a bank that cannot be read now (1): only the first may be
+    // set aside.
     const QString garbage = dir.filePath(QStringLiteral("garbage.db3"));
     WriteFile(garbage, QByteArray(4096, 'x'));
-    for (const QString& path : {garbage, dir.filePath(QStringLiteral("missing.db3"))}) {
-        SCOPED_TRACE(path.toStdString());
-        r = kvbank({QStringLiteral("personal"), path});
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_FALSE(r.err.isEmpty());
+    kv::Database busy;
+    busy.open(bank, QByteArray(kBankKey));
+    busy.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    const struct {
+        QString path;
+        int exitCode;
+    } failures[] = {{garbage, 3}, {dir.filePath(QStringLiteral("missing.db3")), 1}, {bank, 1}};
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.path.toStdString());
+        r = kvbank({QStringLiteral("personal"), failure.path});
+        EXPECT_EQ(r.exitCode, failure.exitCode);
+        EXPECT_TRUE(r.err.contains(failure.path)) << r.err.toStdString();
     }
 }
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -56,27 +58,28 @@ TEST(BankFile, IsEncryptedAndReadableOnlyWithItsKey) {
 struct BadFile {
     const char* name;
     const char* reason;  // part of the message the user sees
+    bool notABank;       // no bank at all, rather than a bank that cannot be opened
     void (*make)(const QString& path, const QTemporaryDir& dir);
 };
 
 const BadFile kBadFiles[] = {
-    {"missing", "文件不存在", [](const QString&, const QTemporaryDir&) {}},
-    {"empty", "文件为空", [](const QString& p, const QTemporaryDir&) { WriteFile(p, {}); }},
-    {"garbage", "加密密钥不符",
+    {"missing", "文件不存在", false, [](const QString&, const QTemporaryDir&) {}},
+    {"empty", "文件为空", true, [](const QString& p, const QTemporaryDir&) { WriteFile(p, {}); }},
+    {"garbage", "加密密钥不符", true,
      [](const QString& p, const QTemporaryDir&) { WriteFile(p, QByteArray(8192, '\x5a')); }},
-    {"other key", "加密密钥不符",
+    {"other key", "加密密钥不符", true,
      [](const QString& p, const QTemporaryDir&) {
          kv::Database db;
          db.create(p, "another key");
          db.exec(QStringLiteral("create table t (x)"));
      }},
-    {"plain sqlite", "未加密",
+    {"plain sqlite", "未加密", true,
      [](const QString& p, const QTemporaryDir&) {
          kv::Database db;
          db.create(p, QByteArray());
          db.exec(QStringLiteral("create table t (x)"));
      }},
-    {"folder", "文件夹", [](const QString& p, const QTemporaryDir&) { QDir().mkpath(p); }},
+    {"folder", "文件夹", true, [](const QString& p, const QTemporaryDir&) { QDir().mkpath(p); }},
 };
 
 TEST(BankFile, BadFilesFailWithTheFileAndReasonAndAreLeftAlone) {
@@ -95,6 +98,7 @@ TEST(BankFile, BadFilesFailWithTheFileAndReasonAndAreLeftAlone) {
         } catch (const kv::DbError& e) {
             EXPECT_TRUE(e.message().contains(path)) << e.what();
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(bad.reason))) << e.what();
+            EXPECT_EQ(dynamic_cast<const kv::NotABankError*>(&e) != nullptr, bad.notABank);
         }
         EXPECT_FALSE(db.isOpen());
         EXPECT_EQ(QFileInfo::exists(path), existed);
@@ -225,6 +229,61 @@ TEST(Transaction, CommitsOrLeavesNothingBehind) {
         tx.commit();
     }
     EXPECT_EQ(db.scalar(count).toInt(), 1);
+}
+
+TEST(BankFile, TwoProcessesOnOneBankWaitForEachOther) {
+    // The other process is the command-line shell: in a write transaction it adds a favourite,
+    // marks that it holds its lock, and commits a moment later. Meanwhile this one opens the bank,
+    // or writes to it in a transaction, and must come through with both favourites.
+    const struct {
+        const char* name;
+        const char* begin;   // how the other process starts its transaction
+        bool openMeanwhile;  // open the bank while the other holds it, or before it began
+    } cases[] = {
+        {"opening while the other commits", "BEGIN EXCLUSIVE", true},
+        {"writing while the other writes", "BEGIN IMMEDIATE", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = makeBank(dir);
+        const QString holds = dir.filePath(QStringLiteral("holds"));
+        kv::Database db;
+        if (!c.openMeanwhile)
+            db.open(path, kKey);
+
+        QProcess other;
+        other.start(QStringLiteral(KV_SQLCIPHER_CLI), {path});
+        ASSERT_TRUE(other.waitForStarted());
+        other.write(
+            QStringLiteral("PRAGMA key = '%1';\n%2;\n"
+                           "insert into tbl_collect (LEVEL_ID,FUNCTION_TYPE) values (1,1);\n"
+                           ".system touch '%3'\n.system sleep 0.5\nCOMMIT;\n")
+                .arg(QLatin1String(kKey), QLatin1String(c.begin), holds)
+                .toUtf8());
+        ASSERT_TRUE(other.waitForBytesWritten());
+        other.closeWriteChannel();
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(holds) && waited.elapsed() < 10000 &&
+               !other.waitForFinished(10)) {
+        }
+        ASSERT_TRUE(QFileInfo::exists(holds)) << other.readAllStandardError().toStdString();
+
+        if (c.openMeanwhile)
+            db.open(path, kKey);
+        {
+            kv::Transaction tx(db);
+            db.scalar(QStringLiteral("select count(*) from tbl_collect"));
+            db.execute(
+                QStringLiteral("insert into tbl_collect (LEVEL_ID,FUNCTION_TYPE) values (2,1)"));
+            tx.commit();
+        }
+        ASSERT_TRUE(other.waitForFinished());
+        EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+        EXPECT_EQ(Column(db, QStringLiteral("select LEVEL_ID from tbl_collect order by LEVEL_ID")),
+                  (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    }
 }
 
 TEST(Query, ReadsFieldsByNameInAnyCaseAndBindsTextSafely) {

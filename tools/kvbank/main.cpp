@@ -47,7 +47,9 @@ const char kUsage[] =
     "  kvbank render-feedback FILE KIND ID          print the error report's page body of\n"
     "                                               question ID of a section of kind KIND\n"
     "--force replaces an existing OUT; one holding personal data (favourites, notes, exam\n"
-    "records) is first copied to OUT.kept-<yyyyMMdd-HHmmss>.\n";
+    "records) is first copied to OUT.kept-<yyyyMMdd-HHmmss>.\n"
+    "Exit status: 0 done, 1 failed, 2 wrong usage, 3 FILE is no bank at all (not a database,\n"
+    "or one with another key); check reports every fault with 1.\n";
 
 struct Args {
     QStringList positional;
@@ -322,7 +324,8 @@ int run(const QStringList& argv) {
         return 1;
     } catch (const kv::DbError& e) {
         err << "kvbank: " << e.message() << "\n";
-        return 1;
+        // Only a file that is no bank may be set aside by the installer; a busy one may not.
+        return dynamic_cast<const kv::NotABankError*>(&e) ? 3 : 1;
     }
     err << kUsage;
     return 2;
