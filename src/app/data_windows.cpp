@@ -6,6 +6,7 @@
 #include "picture_button.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -16,8 +17,8 @@ QPointer<TFrm_data_bak> Frm_data_bak;
 QPointer<TFrm_data_huiF> Frm_data_huiF;
 
 namespace {
-// One entry that names the bank's extension but lists every file.
-const QString kFilter = QStringLiteral("All files (*.db3) (*)");
+// The backups first, and every file beside them for one saved under another name.
+const QString kFilter = QStringLiteral("数据备份文件 (*.db3);;所有文件 (*)");
 }  // namespace
 
 DataFileWindow::DataFileWindow(const QString& caption, QSize size, const QString& background) {
@@ -47,13 +48,14 @@ DataFileWindow::DataFileWindow(const QString& caption, QSize size, const QString
 TFrm_data_bak::TFrm_data_bak()
     : DataFileWindow(QStringLiteral("数据备份"), QSize(400, 200), QStringLiteral("backup_bg.jpg")) {
     Edit1->setReadOnly(true);
-    askSavePath = [this](const QString& defaultName) {
-        return QFileDialog::getSaveFileName(this, windowTitle(), defaultName, kFilter);
+    askSavePath = [this](const QString& offered) {
+        return QFileDialog::getSaveFileName(this, windowTitle(), offered, kFilter);
     };
 }
 
 void TFrm_data_bak::browse() {
-    const QString path = askSavePath(DefaultBackupName(QDate::currentDate()));
+    const QString path =
+        askSavePath(QDir(BackupFolder()).filePath(DefaultBackupName(QDate::currentDate())));
     if (path.isEmpty())
         return;
     chosen_ = path;
@@ -65,7 +67,9 @@ void TFrm_data_bak::confirm() {
         InfoDlg(QStringLiteral("请选择备份路径！"));
         return;
     }
-    if (BackupBank(Dm_Sqlite->databasePath(), chosen_)) {
+    // An uninstall removes the program folder, and a backup in it with it.
+    if (!LiesInside(chosen_, Dm_Sqlite->programFolder()) &&
+        BackupBank(Dm_Sqlite->databasePath(), chosen_)) {
         InfoDlg(QStringLiteral("备份成功！"));
         accept();
     } else {
@@ -77,7 +81,7 @@ TFrm_data_huiF::TFrm_data_huiF()
     : DataFileWindow(QStringLiteral("数据还原"), QSize(398, 199),
                      QStringLiteral("restore_bg.jpg")) {
     askOpenPath = [this] {
-        return QFileDialog::getOpenFileName(this, windowTitle(), QString(), kFilter);
+        return QFileDialog::getOpenFileName(this, windowTitle(), BackupFolder(), kFilter);
     };
 }
 
