@@ -8,8 +8,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 
@@ -19,6 +22,45 @@ QPointer<TFrm_data_huiF> Frm_data_huiF;
 namespace {
 // The backups first, and every file beside them for one saved under another name.
 const QString kFilter = QStringLiteral("数据备份文件 (*.db3);;所有文件 (*)");
+
+// The toolkit's file list writes sizes and dates by the system's locale, not the program's, and
+// has no Chinese for a folder's type: this list says them as the candidate reads them.
+class ChineseFileList : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files || role != Qt::DisplayRole)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        const QLocale locale;
+        switch (index.column()) {
+            case 1:
+                return files->isDir(file) ? QString() : locale.formattedDataSize(files->size(file));
+            case 2:
+                if (files->isDir(file))
+                    return QStringLiteral("文件夹");
+                break;
+            case 3:
+                return locale.toString(files->lastModified(file), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+    // The list sorts as the toolkit's own does (folders first), by whichever column is chosen.
+    void sort(int column, Qt::SortOrder order) override { sourceModel()->sort(column, order); }
+};
+
+// Runs the window's file dialog from `start` (a folder, with the offered file name for a save);
+// the chosen file, or nothing when cancelled.
+QString chooseFile(QWidget* window, QFileDialog::AcceptMode mode, const QString& start) {
+    QFileDialog dialog(window, window->windowTitle(), start, kFilter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setProxyModel(new ChineseFileList(&dialog));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
 }  // namespace
 
 DataFileWindow::DataFileWindow(const QString& caption, QSize size, const QString& background) {
@@ -49,7 +91,7 @@ TFrm_data_bak::TFrm_data_bak()
     : DataFileWindow(QStringLiteral("数据备份"), QSize(400, 200), QStringLiteral("backup_bg.jpg")) {
     Edit1->setReadOnly(true);
     askSavePath = [this](const QString& offered) {
-        return QFileDialog::getSaveFileName(this, windowTitle(), offered, kFilter);
+        return chooseFile(this, QFileDialog::AcceptSave, offered);
     };
 }
 
@@ -80,9 +122,7 @@ void TFrm_data_bak::confirm() {
 TFrm_data_huiF::TFrm_data_huiF()
     : DataFileWindow(QStringLiteral("数据还原"), QSize(398, 199),
                      QStringLiteral("restore_bg.jpg")) {
-    askOpenPath = [this] {
-        return QFileDialog::getOpenFileName(this, windowTitle(), BackupFolder(), kFilter);
-    };
+    askOpenPath = [this] { return chooseFile(this, QFileDialog::AcceptOpen, BackupFolder()); };
 }
 
 void TFrm_data_huiF::browse() {

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -53,7 +55,7 @@ private:
 };
 
 // What a file dialog showed when it opened: its folder, the file it offered, its filters and the
-// files it listed.
+// files it listed, each as "name/size/type/date modified".
 struct DialogSeen {
     std::string folder, offered, filters, listed;
 };
@@ -63,8 +65,8 @@ std::string joined(const QStringList& texts) {
 }
 
 // Opens the window's own file dialog, waits until it lists the folder's files, notes what it
-// shows and cancels it.
-DialogSeen cancelDialog(DataFileWindow& window) {
+// shows and chooses the file `name` in its folder, as one types it and presses the button.
+DialogSeen chooseInDialog(DataFileWindow& window, const QString& name) {
     DialogSeen seen;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -78,10 +80,16 @@ DialogSeen cancelDialog(DataFileWindow& window) {
         seen.offered = joined(dialog->selectedFiles());
         seen.filters = joined(dialog->nameFilters());
         QStringList listed;
-        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
-            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+            QStringList columns;
+            for (int column = 0; column < 4; ++column)
+                columns << view->model()->index(row, column, view->rootIndex()).data().toString();
+            listed << columns.join(u'/');
+        }
+        listed.sort();  // as they came, whether sorted yet or not
         seen.listed = joined(listed);
-        dialog->reject();
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+        static_cast<QDialog*>(dialog)->accept();  // as its button does, checks and all
     });
     poll.start(20);
     window.browse();
@@ -93,7 +101,6 @@ TEST(DataFileDialogs, StartInTheDocumentsFolderOrHomeAndListTheBackups) {
     const QString name = QStringLiteral("Korvani医药软件数据备份") +
                          QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
                          QStringLiteral(".db3");
-    const std::string listed = "旧备份 | bank.db3";  // folders first, no other file
     for (const bool documents : {false, true}) {
         SCOPED_TRACE(documents ? "with a documents folder" : "without a documents folder");
         TemporaryHome home;
@@ -102,22 +109,37 @@ TEST(DataFileDialogs, StartInTheDocumentsFolderOrHomeAndListTheBackups) {
             folder += QStringLiteral("/Documents");
         QDir().mkpath(folder + QStringLiteral("/旧备份"));
         folder = QDir(folder).canonicalPath();
-        WriteFile(folder + QStringLiteral("/bank.db3"), "bank");
+        const QString earlier = QStringLiteral("Korvani医药软件数据备份20240101.db3");
+        const QString bank = folder + QLatin1Char('/') + earlier;
+        WriteFile(bank, "bank");
         WriteFile(folder + QStringLiteral("/notes.txt"), "notes");
+        // The backups and the folders alone; sizes, types and dates in Chinese, whatever the
+        // system's locale.
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        const auto modified = [&](const QString& path) {
+            return chinese.toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
+        };
+        const std::string listed = joined(
+            {earlier + QStringLiteral("/4 字节/") +
+                 QMimeDatabase().mimeTypeForFile(bank).comment() + QLatin1Char('/') +
+                 modified(bank),
+             QStringLiteral("旧备份//文件夹/") + modified(folder + QStringLiteral("/旧备份"))});
 
         TFrm_data_bak backup;
-        const DialogSeen saved = cancelDialog(backup);
+        const QString offered = folder + QLatin1Char('/') + name;
+        const DialogSeen saved = chooseInDialog(backup, name);
         EXPECT_EQ(saved.folder, folder.toStdString());
-        EXPECT_EQ(saved.offered, (folder + QLatin1Char('/') + name).toStdString());
+        EXPECT_EQ(saved.offered, offered.toStdString());
         EXPECT_EQ(saved.filters, filters);
         EXPECT_EQ(saved.listed, listed);
-        EXPECT_TRUE(backup.Edit1->text().isEmpty());
+        EXPECT_EQ(backup.Edit1->text(), offered);
 
         TFrm_data_huiF restore;
-        const DialogSeen opened = cancelDialog(restore);
+        const DialogSeen opened = chooseInDialog(restore, earlier);
         EXPECT_EQ(opened.folder, folder.toStdString());
         EXPECT_EQ(opened.filters, filters);
         EXPECT_EQ(opened.listed, listed);
+        EXPECT_EQ(restore.Edit1->text(), bank);
     }
 }
 
