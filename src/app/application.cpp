@@ -20,9 +20,12 @@ KorvaniApplication::KorvaniApplication(int& argc, char** argv) : QApplication(ar
     for (const QString& name : images.entryList({QStringLiteral("korvani-*.png")}, QDir::Files))
         icon.addFile(images.filePath(name));
     setWindowIcon(icon);
-    // The toolkit's own texts (file dialogs, the plain message box's button) in Chinese too.
-    if (qtTexts_.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    // The toolkit's own texts (file dialogs, the plain message box's button) in Chinese too, and
+    // what it writes by the locale (the file types of the file dialogs), whatever the system's.
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    if (qtTexts_.load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTexts_);
 }
 

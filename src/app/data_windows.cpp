@@ -6,9 +6,13 @@
 #include "picture_button.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 
@@ -16,8 +20,47 @@ QPointer<TFrm_data_bak> Frm_data_bak;
 QPointer<TFrm_data_huiF> Frm_data_huiF;
 
 namespace {
-// One entry that names the bank's extension but lists every file.
-const QString kFilter = QStringLiteral("All files (*.db3) (*)");
+// The backups first, and every file beside them for one saved under another name.
+const QString kFilter = QStringLiteral("数据备份文件 (*.db3);;所有文件 (*)");
+
+// The toolkit's file list writes sizes and dates by the system's locale, not the program's, and
+// has no Chinese for a folder's type: this list says them as the candidate reads them.
+class ChineseFileList : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files || role != Qt::DisplayRole)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        const QLocale locale;
+        switch (index.column()) {
+            case 1:
+                return files->isDir(file) ? QString() : locale.formattedDataSize(files->size(file));
+            case 2:
+                if (files->isDir(file))
+                    return QStringLiteral("文件夹");
+                break;
+            case 3:
+                return locale.toString(files->lastModified(file), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+    // The list sorts as the toolkit's own does (folders first), by whichever column is chosen.
+    void sort(int column, Qt::SortOrder order) override { sourceModel()->sort(column, order); }
+};
+
+// Runs the window's file dialog from `start` (a folder, with the offered file name for a save);
+// the chosen file, or nothing when cancelled.
+QString chooseFile(QWidget* window, QFileDialog::AcceptMode mode, const QString& start) {
+    QFileDialog dialog(window, window->windowTitle(), start, kFilter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setProxyModel(new ChineseFileList(&dialog));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
 }  // namespace
 
 DataFileWindow::DataFileWindow(const QString& caption, QSize size, const QString& background) {
@@ -47,13 +90,14 @@ DataFileWindow::DataFileWindow(const QString& caption, QSize size, const QString
 TFrm_data_bak::TFrm_data_bak()
     : DataFileWindow(QStringLiteral("数据备份"), QSize(400, 200), QStringLiteral("backup_bg.jpg")) {
     Edit1->setReadOnly(true);
-    askSavePath = [this](const QString& defaultName) {
-        return QFileDialog::getSaveFileName(this, windowTitle(), defaultName, kFilter);
+    askSavePath = [this](const QString& offered) {
+        return chooseFile(this, QFileDialog::AcceptSave, offered);
     };
 }
 
 void TFrm_data_bak::browse() {
-    const QString path = askSavePath(DefaultBackupName(QDate::currentDate()));
+    const QString path =
+        askSavePath(QDir(BackupFolder()).filePath(DefaultBackupName(QDate::currentDate())));
     if (path.isEmpty())
         return;
     chosen_ = path;
@@ -65,7 +109,9 @@ void TFrm_data_bak::confirm() {
         InfoDlg(QStringLiteral("请选择备份路径！"));
         return;
     }
-    if (BackupBank(Dm_Sqlite->databasePath(), chosen_)) {
+    // An uninstall removes the program folder, and a backup in it with it.
+    if (!LiesInside(chosen_, Dm_Sqlite->programFolder()) &&
+        BackupBank(Dm_Sqlite->databasePath(), chosen_)) {
         InfoDlg(QStringLiteral("备份成功！"));
         accept();
     } else {
@@ -76,9 +122,7 @@ void TFrm_data_bak::confirm() {
 TFrm_data_huiF::TFrm_data_huiF()
     : DataFileWindow(QStringLiteral("数据还原"), QSize(398, 199),
                      QStringLiteral("restore_bg.jpg")) {
-    askOpenPath = [this] {
-        return QFileDialog::getOpenFileName(this, windowTitle(), QString(), kFilter);
-    };
+    askOpenPath = [this] { return chooseFile(this, QFileDialog::AcceptOpen, BackupFolder()); };
 }
 
 void TFrm_data_huiF::browse() {

@@ -26,8 +26,8 @@ class TFrm_data_bak : public DataFileWindow {
     Q_OBJECT
 public:
     TFrm_data_bak();
-    // The save dialog, given the offered file name; an empty answer means cancelled.
-    std::function<QString(const QString& defaultName)> askSavePath;
+    // The save dialog, given the offered folder and file name; an empty answer means cancelled.
+    std::function<QString(const QString& offered)> askSavePath;
 
     void browse() override;
     void confirm() override;

@@ -16,6 +16,9 @@ using kv::Query;
 using Message = SearchOutcome::Message;
 
 constexpr qsizetype kShortestText = 3;
+// SQLite's limit on the bytes of a LIKE pattern (SQLITE_MAX_LIKE_PATTERN_LENGTH); the pattern is
+// the text between two "%".
+constexpr qsizetype kLongestPattern = 50000;
 
 // One search scope: the boxes that select it and its statement.
 struct Scope {
@@ -72,9 +75,13 @@ QString trimmed(const QString& text) {
     return text.mid(first, end - first);
 }
 
-void refuse(SearchOutcome& outcome) {
+void refuse(SearchOutcome& outcome, const QString& text) {
     outcome.kind = Message::Info;
-    outcome.text = QStringLiteral("您输入的查询条件不符合,请不要输入特殊字符！");
+    outcome.text = text;
+}
+
+void refuseFaulty(SearchOutcome& outcome) {
+    refuse(outcome, QStringLiteral("您输入的查询条件不符合,请不要输入特殊字符！"));
 }
 
 void storeHits(Database& db, int functionType, const Scope& scope, const QString& text,
@@ -92,22 +99,20 @@ void storeHits(Database& db, int functionType, const Scope& scope, const QString
     }
 }
 
-// Everything after the box check; a database error leaves by exception, with what was done kept
-// for the caller to commit.
-void search(Database& db, int functionType, const QString& text, const SearchBoxes& boxes,
+// Everything after the checks that keep the earlier results; a database error leaves by
+// exception, with what was done kept for the caller to commit. `t` is the trimmed text.
+void search(Database& db, int functionType, const QString& t, const SearchBoxes& boxes,
             SearchOutcome& outcome) {
     db.exec(QStringLiteral("delete from  COLLECT_TREE where  FUNCTION_TYPE=%1").arg(functionType));
     db.exec(QStringLiteral("delete from  tbl_collect where  FUNCTION_TYPE=%1").arg(functionType));
-    const QString t = trimmed(text);
     if (t.toUcs4().size() < kShortestText) {
-        outcome.kind = Message::Info;
-        outcome.text = QStringLiteral("您输入的查询条件不符合,请重新输入，必须大于2个字！");
+        refuse(outcome, QStringLiteral("您输入的查询条件不符合,请重新输入，必须大于2个字！"));
         return;
     }
     // Spliced into the pattern literal, a quote would end it early and fail the first scope's
     // statement; refusing it here gives the same result without depending on the SQL text.
     if (t.contains(u'\'')) {
-        refuse(outcome);
+        refuseFaulty(outcome);
         return;
     }
     Query insert = db.prepare(QStringLiteral(
@@ -128,20 +133,27 @@ SearchOutcome SearchQuestions(Database& db, int functionType, const QString& tex
         outcome.text = QStringLiteral("请选择查询范围！");
         return outcome;
     }
+    const QString t = trimmed(text);
+    // A pattern over SQLite's limit fails every statement; refused before anything is deleted,
+    // the earlier results stay.
+    if (t.toUtf8().size() + 2 > kLongestPattern) {
+        refuse(outcome, QStringLiteral("您输入的查询条件过长，请缩短后重新输入！"));
+        return outcome;
+    }
     try {
         // One commit for the whole search however many hits it stores. It commits after a caught
         // error too: the deletions and the hits before the error stay, as the search promises.
         kv::Transaction transaction(db);
         try {
-            search(db, functionType, text, boxes, outcome);
+            search(db, functionType, t, boxes, outcome);
         } catch (const std::exception&) {
-            refuse(outcome);
+            refuseFaulty(outcome);
         }
         transaction.commit();
     } catch (const std::exception&) {
         // The transaction itself failed and was rolled back: nothing of this search is stored.
         outcome.stored = 0;
-        refuse(outcome);
+        refuseFaulty(outcome);
     }
     return outcome;
 }

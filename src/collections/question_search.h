@@ -25,8 +25,9 @@ struct SearchOutcome {
 
 // Replaces the results of collection `functionType` (the search results) by the questions whose
 // text contains `text`, within the ticked kinds; their sections and ancestors join the
-// collection's tree. Without a ticked box nothing changes; otherwise the previous results are
-// gone even when the text is refused or a statement fails, and hits stored before a failure stay.
+// collection's tree. Without a ticked box, or with a text too long for SQLite's pattern, nothing
+// changes; otherwise the previous results are gone even when the text is refused or a statement
+// fails, and hits stored before a failure stay.
 // The whole search is one transaction.
 SearchOutcome SearchQuestions(kv::Database& db, int functionType, const QString& text,
                               const SearchBoxes& boxes);

@@ -54,8 +54,6 @@ TFrm_Problem_Search::TFrm_Problem_Search() {
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(30, 84, 390, 32);
     Edit1->setPlaceholderText(QStringLiteral("至少三个字，例如：青霉素"));
-    // Enter searches, as the button does.
-    connect(Edit1, &QLineEdit::returnPressed, this, &TFrm_Problem_Search::Button1Click);
 
     const auto box = [this](const char* text, int x, int y) {
         auto* b = new QCheckBox(QString::fromUtf8(text), this);
@@ -70,6 +68,9 @@ TFrm_Problem_Search::TFrm_Problem_Search() {
     auto* Button1 = new QPushButton(QStringLiteral("查找试题"), this);
     Button1->setGeometry(105, 260, 110, 34);
     connect(Button1, &QPushButton::clicked, this, &TFrm_Problem_Search::Button1Click);
+    // Enter in the search box searches through this button alone: the box passes the key on to
+    // the window, which presses its default button.
+    Button1->setDefault(true);
     auto* Button3 = new QPushButton(QStringLiteral("关闭查找"), this);
     Button3->setGeometry(235, 260, 110, 34);
     connect(Button3, &QPushButton::clicked, this, &QDialog::reject);

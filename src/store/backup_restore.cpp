@@ -4,8 +4,10 @@
 #include "dm_sqlite.h"
 #include "schema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,7 +63,20 @@ bool isCompleteBank(const QString& path) {
 }  // namespace
 
 QString DefaultBackupName(const QDate& day) {
-    return kBackupPhrase + day.toString(QStringLiteral("yyyyMMdd"));
+    return kBackupPhrase + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".db3");
+}
+
+QString BackupFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+bool LiesInside(const QString& path, const QString& folder) {
+    const QString inside = QFileInfo(folder).canonicalFilePath();
+    const QString where = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    if (inside.isEmpty() || where.isEmpty())
+        return false;
+    return where == inside || where.startsWith(inside + QLatin1Char('/'));
 }
 
 bool IsBackupPath(const QString& path) {

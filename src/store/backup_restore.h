@@ -8,8 +8,16 @@ class TDm_Sqlite;
 // Backups are plain copies of the bank file, which holds all of the user's own data.
 extern const QString kBackupPhrase;  // "Korvani医药软件数据备份"
 
-// The offered backup name: the phrase and the day as yyyymmdd, without extension.
+// The offered backup name: the phrase, the day as yyyymmdd and the bank's extension.
 QString DefaultBackupName(const QDate& day);
+
+// Where the backup and restore dialogs start: the user's documents folder, or the home folder
+// when there is none.
+QString BackupFolder();
+
+// Whether `path` lies in `folder` or below it, links resolved. What a copy to `path` writes is a
+// file of the folder it names, so that folder is judged, not a link that `path` may be.
+bool LiesInside(const QString& path, const QString& folder);
 
 // Whether a chosen restore file passes the name check: its whole path holds the phrase.
 bool IsBackupPath(const QString& path);

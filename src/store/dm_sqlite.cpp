@@ -8,7 +8,8 @@ QString BankPath(const QString& programFolder) {
     return programFolder + QStringLiteral("data/Kv_Data.db3");
 }
 
-TDm_Sqlite::TDm_Sqlite(const QString& programFolder) : path_(BankPath(programFolder)) {
+TDm_Sqlite::TDm_Sqlite(const QString& programFolder)
+    : programFolder_(programFolder), path_(BankPath(programFolder)) {
     RecoverInterruptedRestore(path_);
     db_.open(path_, QByteArray(kBankKey));
 }

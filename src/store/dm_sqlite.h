@@ -20,12 +20,14 @@ public:
 
     kv::Database& db() { return db_; }
     QString databasePath() const { return path_; }
+    QString programFolder() const { return programFolder_; }
 
     // A restore closes the connection, swaps the file and reconnects.
     void close() { db_.close(); }
     void reopen() { db_.reopen(); }
 
 private:
+    QString programFolder_;
     QString path_;
     kv::Database db_;
 };

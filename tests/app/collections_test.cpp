@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -158,6 +160,21 @@ TEST_F(Collections, SearchResultsShowWhenTheSearchWindowClosesAndACancelKeepsThe
     main_.Img_ProblemSearchClick();
     EXPECT_EQ(messages_.shown.last(), QStringLiteral("info: 没有查询到符合条件的记录！"));
     EXPECT_FALSE(main_.dxDBTreeView3->isEnabled());
+}
+
+TEST_F(Collections, EnterInTheSearchBoxSearchesOnce) {
+    whenShown(&search_, [this] {
+        search_.RadioProblem->setChecked(true);
+        // Two characters: each search that runs says so.
+        search_.Edit1->setText(QStringLiteral("青霉"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(search_.Edit1, &enter);
+        search_.reject();
+    });
+    main_.Img_ProblemSearchClick();
+    EXPECT_EQ(messages_.shown.count(
+                  QStringLiteral("info: 您输入的查询条件不符合,请重新输入，必须大于2个字！")),
+              1);
 }
 
 // The note belongs to the question of the page it was written from, whatever else is open.

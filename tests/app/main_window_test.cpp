@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -148,6 +149,7 @@ TEST(MainWindow, VendorLinksOpenWhatTheInstallationNamesAndNothingElse) {
 }
 
 TEST(Application, TheToolkitSpeaksChinese) {
+    EXPECT_EQ(QLocale().name().toStdString(), "zh_CN");
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));

@@ -58,12 +58,15 @@ constexpr SearchBoxes kCases{.CommonProblem = true, .ReadProblem = true};
 
 const char kTooShort[] = "您输入的查询条件不符合,请重新输入，必须大于2个字！";
 const char kFaulty[] = "您输入的查询条件不符合,请不要输入特殊字符！";
+const char kTooLong[] = "您输入的查询条件过长，请缩短后重新输入！";
+// SQLite takes a LIKE pattern of at most 50,000 bytes; the pattern is the text between two "%".
+const std::string kLongestText(49998, 'x');
 
 TEST(QuestionSearch, ReplacesTheSearchResultsByTheHitsOfTheTickedScopes) {
     const struct {
         const char* name;
         SearchBoxes boxes;
-        const char* text;
+        std::string text;
         Message kind;
         const char* message;
         int stored;
@@ -92,12 +95,16 @@ TEST(QuestionSearch, ReplacesTheSearchResultsByTheHitsOfTheTickedScopes) {
         {"nothing found", kAll, "青霉素G", Message::None, "", 0, "", ""},
         {"a failure keeps the hits before it", kAll, "苯妥英钠", Message::Info, kFaulty, 1,
          "106 1 10 4", "10 4 | 2 4 | 1 4"},
+        {"the longest text among blanks", kAll, "\t" + kLongestText + " ", Message::None, "", 0, "",
+         ""},
+        {"a longer text keeps the earlier results", kAll, kLongestText + "x", Message::Info,
+         kTooLong, 0, "107 1 13 4", "13 4 | 5 4 | 4 4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramFolder folder(kBank);
         const SearchOutcome outcome =
-            SearchQuestions(folder.dm->db(), 4, QString::fromUtf8(c.text), c.boxes);
+            SearchQuestions(folder.dm->db(), 4, QString::fromStdString(c.text), c.boxes);
         EXPECT_EQ(int(outcome.kind), int(c.kind));
         EXPECT_EQ(outcome.text.toStdString(), c.message);
         EXPECT_EQ(outcome.stored, c.stored);

@@ -447,6 +447,13 @@ TEST(KvbankSearch, StoresTheHitsAsSearchResultsAndRefusesAShortText) {
     kv::Database db;
     db.open(bank, QByteArray(kBankKey));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tbl_collect")).toInt(), 0);
+
+    // After "--" a text that starts with "--" is a text, not an option.
+    const auto dashes =
+        kvbank({QStringLiteral("search"), bank, QStringLiteral("--scopes"), QStringLiteral("1"),
+                QStringLiteral("--"), QStringLiteral("--地高辛")});
+    EXPECT_EQ(dashes.exitCode, 0) << dashes.err.toStdString();
+    EXPECT_EQ(dashes.out, QStringLiteral("kvbank: stored 0 search results\n"));
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ const char kUsage[] =
     "                                               and print the score table\n"
     "  kvbank render-feedback FILE KIND ID          print the error report's page body of\n"
     "                                               question ID of a section of kind KIND\n"
+    "-- ends the options: what follows it is taken as it is, so that a TEXT may start with --.\n"
     "--force replaces an existing OUT; one holding personal data (favourites, notes, exam\n"
     "records) is first copied to OUT.kept-<yyyyMMdd-HHmmss>.\n"
     "Exit status: 0 done, 1 failed, 2 wrong usage, 3 FILE is no bank at all (not a database,\n"
@@ -66,6 +67,11 @@ bool takesValue(const QString& name) {
 bool parse(const QStringList& argv, Args& args, QTextStream& err) {
     for (qsizetype i = 0; i < argv.size(); ++i) {
         const QString& a = argv[i];
+        if (a == QLatin1String("--")) {
+            // The rest is taken as it is: a search text may start with "--".
+            args.positional << argv.mid(i + 1);
+            break;
+        }
         if (!a.startsWith(QLatin1String("--"))) {
             args.positional << a;
         } else if (takesValue(a)) {
