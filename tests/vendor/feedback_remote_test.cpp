@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <latch>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -179,13 +180,29 @@ TEST_F(FeedbackRemote, DataSourceNameAndFileDataSourceCarryTheLogin) {
 }
 
 TEST_F(FeedbackRemote, WorkerThreadsSendAtTheSameTime) {
-    std::string reasons[2];
-    std::thread first([&] { reasons[0] = Send(Report(111, 1)); });
-    std::thread second([&] { reasons[1] = Send(Report(112, 1)); });
-    first.join();
-    second.join();
-    EXPECT_EQ(reasons[0] + reasons[1], "");
-    EXPECT_EQ(Rows(111) + Rows(112), Row(Report(111, 1)) + Row(Report(112, 1)));
+    // Rounds of two to four threads, each round's let go together, so that their connects meet in
+    // the driver manager.
+    qint64 id = 1000;
+    for (int round = 0; round < 30; ++round) {
+        const int threads = 2 + round % 3;
+        std::latch start(threads);
+        std::vector<std::string> reasons(threads);
+        std::vector<std::thread> senders;
+        for (int t = 0; t < threads; ++t)
+            senders.emplace_back([&, t, report = Report(id + t, 1)] {
+                start.arrive_and_wait();
+                reasons[t] = Send(report);
+            });
+        for (std::thread& sender : senders)
+            sender.join();
+        for (int t = 0; t < threads; ++t)
+            EXPECT_EQ(reasons[t], "") << "round " << round << ", thread " << t;
+        id += threads;
+    }
+    EXPECT_EQ(server_->psql(kDatabase,
+                            "select count(distinct LEVEL_ID) from TBL_ERROR_FEEDBACK where "
+                            "LEVEL_ID between 1000 and 1999"),
+              QString::number(id - 1000));
 }
 
 TEST_F(FeedbackRemote, FailsWhenNothingListens) {
