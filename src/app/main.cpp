@@ -4,6 +4,7 @@
 #include "application.h"
 #include "data_windows.h"
 #include "dm_sqlite.h"
+#include "feedback_send.h"
 #include "first_paint.h"
 #include "main_window.h"
 #include "message_box.h"
@@ -16,6 +17,9 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    // A copy started to send one feedback report does only that.
+    if (argc == 2 && qstrcmp(argv[1], kFeedbackSenderArgument) == 0)
+        return RunFeedbackSender();
     // A second copy ends at once, without a word.
     if (!IsOneInstance())
         return 0;

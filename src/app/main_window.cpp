@@ -30,7 +30,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QThread>
@@ -69,8 +68,7 @@ PictureButton* homeSpot(QWidget* panel, const char* name, int x, int y) {
 
 TFrm_Main::TFrm_Main()
     : netCheck(NetCheckMacAttachNet),
-      // The updater lies beside the program; a missing one is not reported.
-      startUpdater([] { QProcess::startDetached(AppPath() + QStringLiteral("app_upd"), {}); }),
+      startUpdater([] { StartUpdater(AppPath(), sChkURL); }),
       openLink([](const QUrl& url) { QDesktopServices::openUrl(url); }),
       config_(LoadProgramConfig(AppPath())) {
     sExePath = AppPath();
@@ -295,7 +293,7 @@ void TFrm_Main::firstShow() {
     kv::Query subject = db.prepare(QStringLiteral("select * from kemu "));
     const bool hasSubject = subject.next();
     const QString mz = hasSubject ? subject.text(QStringLiteral("mz")) : QString();
-    sChkURL = config_.updateBaseUrl + mz + QStringLiteral("/Predate.ini");
+    sChkURL = ReleaseFileUrl(config_.updateBaseUrl, mz);
     if (hasSubject)
         Label1->setText(subject.text(QStringLiteral("ID")));
 
@@ -370,15 +368,17 @@ void TFrm_Main::loadCollectionTree(int functionType) {
 
 void TFrm_Main::Timer2Timer() {
     Timer2.stop();  // once a run
+    if (sChkURL.isEmpty())
+        return;  // no address, no check
     const QString url = sChkURL;
     const QString file = AppPath() + QStringLiteral("tmp.ini");
     // The server may be slow or away: the download runs beside the window, never in it.
     const auto failure = std::make_shared<QString>();
     QThread* worker = QThread::create([failure, url, file] { *failure = DownLoadFile(url, file); });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, [this, failure] {
-        // Silent on every failure.
-        if (!failure->isEmpty() || !UpdateDue(AppPath()))
+    connect(worker, &QThread::finished, this, [this, failure, url] {
+        // Silent on every failure, which goes to the log.
+        if (CheckAfterDownload(url, *failure, AppPath()) != UpdateState::Due)
             return;
         PlainMessage(QStringLiteral("软件需要更新"), QStringLiteral("信息"));
         startUpdater();
@@ -387,13 +387,23 @@ void TFrm_Main::Timer2Timer() {
 }
 
 void TFrm_Main::Img_SoftUpdateClick() {
+    if (sChkURL.isEmpty()) {
+        InfoDlg(QStringLiteral("未设置软件升级地址，无法检查更新"));
+        return;
+    }
     if (!netCheck()) {
         InfoDlg(QStringLiteral("请检查网络连接"));
         return;
     }
-    if (!UpdateDue(AppPath())) {
-        InfoDlg(QStringLiteral("已经是最新版本"));
-        return;
+    switch (CheckForUpdate(AppPath())) {
+        case UpdateState::Unknown:
+            InfoDlg(QStringLiteral("暂时无法获取最新版本信息，请稍后再试"));
+            return;
+        case UpdateState::Current:
+            InfoDlg(QStringLiteral("已经是最新版本"));
+            return;
+        case UpdateState::Due:
+            break;
     }
     InfoDlg(QStringLiteral("软件需要更新"));
     startUpdater();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <mutex>
 
 namespace {
 
@@ -96,16 +97,53 @@ private:
     SQLHANDLE handle_ = SQL_NULL_HANDLE;
 };
 
-// Disconnects an open connection when it leaves the scope, before its handle is freed.
+// The driver manager (unixODBC 2.3) looks data sources and drivers up, and loads drivers,
+// through process-wide state of its own: a configuration mode that the look-up of a data source
+// switches without a lock (2.3.11 has none; later versions add one), the cached paths of its INI
+// files, and a library loader it notes is not safe against loads in other threads. Its default
+// threading level holds one lock over every call, but an installation may lower that level (the
+// FreeTDS guide advises it for speed). So connects, and the disconnects that may unload a driver,
+// take turns here whatever the set-up; the statements of connections already made do not.
+std::mutex& DriverManagerTurn() {
+    static std::mutex turn;
+    return turn;
+}
+
+// The one ODBC environment of the process, made at the first send and kept to the end, so that
+// sends on several threads share the driver manager's state instead of each making and freeing
+// its own.
+SQLHENV Environment() {
+    static const SQLHENV environment = [] {
+        SQLHENV made = SQL_NULL_HENV;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &made)))
+            throw Failure{QStringLiteral("allocate an ODBC environment: no memory")};
+        Check(SQLSetEnvAttr(made, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
+                            0),
+              SQL_HANDLE_ENV, made, "choose ODBC 3");
+        return made;
+    }();
+    return environment;
+}
+
+// An open connection, disconnected when it leaves the scope, before its handle is freed.
 class Session {
 public:
-    explicit Session(SQLHDBC connection) : connection_(connection) {}
-    ~Session() { SQLDisconnect(connection_); }
+    Session(const Handle& connection, QByteArray connectionText) : connection_(connection) {
+        const std::lock_guard turn(DriverManagerTurn());
+        connection_.check(SQLDriverConnect(connection_.get(), nullptr,
+                                           reinterpret_cast<SQLCHAR*>(connectionText.data()),
+                                           SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
+                          "connect");
+    }
+    ~Session() {
+        const std::lock_guard turn(DriverManagerTurn());
+        SQLDisconnect(connection_.get());
+    }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
 private:
-    SQLHDBC connection_;
+    const Handle& connection_;
 };
 
 // Binds values to a statement's markers in order. The values are read at execution, so they and
@@ -175,13 +213,7 @@ qint64 CountRows(const Handle& statement, const FeedbackReport& report) {
 }
 
 void Send(const QString& connectionText, const FeedbackReport& report) {
-    const Handle environment(SQL_HANDLE_ENV, SQL_HANDLE_ENV, SQL_NULL_HANDLE,
-                             "allocate an ODBC environment");
-    environment.check(SQLSetEnvAttr(environment.get(), SQL_ATTR_ODBC_VERSION,
-                                    reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-                      "choose ODBC 3");
-    const Handle connection(SQL_HANDLE_DBC, SQL_HANDLE_ENV, environment.get(),
-                            "allocate a connection");
+    const Handle connection(SQL_HANDLE_DBC, SQL_HANDLE_ENV, Environment(), "allocate a connection");
     connection.check(SQLSetConnectAttrW(connection.get(), SQL_ATTR_LOGIN_TIMEOUT,
                                         reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0),
                      "set the login time-out");
@@ -190,12 +222,7 @@ void Send(const QString& connectionText, const FeedbackReport& report) {
                        reinterpret_cast<SQLPOINTER>(kConnectionTimeoutSeconds), 0);
     // The driver manager opens file data sources (FILEDSN=) only through the narrow call; the
     // statements and their values still go through the wide ones.
-    QByteArray narrow = connectionText.toUtf8();
-    connection.check(
-        SQLDriverConnect(connection.get(), nullptr, reinterpret_cast<SQLCHAR*>(narrow.data()),
-                         SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
-        "connect");
-    const Session session(connection.get());
+    const Session session(connection, connectionText.toUtf8());
     const Handle statement(SQL_HANDLE_STMT, SQL_HANDLE_DBC, connection.get(),
                            "allocate a statement");
     statement.check(SQLSetStmtAttrW(statement.get(), SQL_ATTR_QUERY_TIMEOUT,

@@ -7,21 +7,26 @@
 #include "messages.h"
 #include "page_document.h"
 #include "picture_button.h"
-#include "process_log.h"
 #include "program_config.h"
+#include "vendor_log.h"
 #include "web_browser_view.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
-#include <memory>
+namespace {
+
+void LogFailedSend(const QString& failure) {
+    LogQuietly(AppPath(), QStringLiteral("错题反馈失败：") + failure);
+}
+
+}  // namespace
 
 const std::array<CategoryBox * TFrm_Feedback::*, 10> TFrm_Feedback::kBoxes = {
     &TFrm_Feedback::ck_image_not_show,   &TFrm_Feedback::ck_not_in_outline,
@@ -116,28 +121,24 @@ void TFrm_Feedback::SpeedButton1Click() {
     // A failure here reaches the application's error report, and nothing is sent.
     SaveLocalFeedback(Dm_Sqlite->db(), r);
     if (connection.isEmpty()) {
-        finish(QStringLiteral("no feedback server is set in korvani.ini"));
+        const QString failure = QStringLiteral("no feedback server is set in korvani.ini");
+        LogFailedSend(failure);
+        finish(failure);
         return;
     }
     setBusy(true);
-    // The worker holds copies only: the window may be gone when it ends, and then its outcome
-    // reaches no one.
-    auto failure = std::make_shared<QString>();
-    QThread* worker = QThread::create([send = sender, target = connection, r, failure] {
-        try {
-            *failure = send(target, r);
-        } catch (const std::exception& e) {
-            *failure = QString::fromUtf8(e.what());
-        } catch (...) {
-            *failure = QStringLiteral("the sender failed");
-        }
+    // The send belongs to the application, not to the window: a window closed meanwhile is told
+    // nothing, and quitting the program ends the send.
+    auto* send = new FeedbackSend(sender, connection, r, deadline, QCoreApplication::instance());
+    connect(send, &FeedbackSend::finished, send, [send](const QString& failure) {
+        if (!failure.isEmpty())
+            LogFailedSend(failure);
+        send->deleteLater();
     });
-    connect(worker, &QThread::finished, this, [this, failure] {
+    connect(send, &FeedbackSend::finished, this, [this](const QString& failure) {
         setBusy(false);
-        finish(*failure);
+        finish(failure);
     });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
 }
 
 void TFrm_Feedback::setBusy(bool busy) {
@@ -157,13 +158,6 @@ void TFrm_Feedback::finish(const QString& failure) {
     // A window closed while its report was sent has no one to tell.
     if (!isVisible())
         return;
-    if (!failure.isEmpty()) {
-        try {
-            ProcessLog(QStringLiteral("错题反馈失败：") + failure);
-        } catch (const std::exception&) {
-            // Without a log folder the reason goes unrecorded; the candidate is still told.
-        }
-    }
     InfoDlg(failure.isEmpty() ? QStringLiteral("错题反馈成功！")
                               : QStringLiteral("错题反馈失败！"));
     accept();

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "feedback_remote.h"
+#include "feedback_send.h"
 #include "page_actions.h"
 
 #include <QCheckBox>
 #include <QDialog>
 
 #include <array>
-#include <functional>
+#include <chrono>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -25,8 +25,8 @@ protected:
 
 // The report on a faulty question: the question above, the ten categories and a note below. A
 // report kept earlier on the question from a section of the same kind is shown again. "确定"
-// keeps the report in the bank, sends it to the feedback server on a worker thread, says how that
-// went and closes; "取消" closes without keeping anything. The opener owns the window.
+// keeps the report in the bank, sends it to the feedback server from a child process, says how
+// that went and closes; "取消" closes without keeping anything. The opener owns the window.
 class TFrm_Feedback : public QDialog {
     Q_OBJECT
 public:
@@ -57,13 +57,14 @@ public:
     // The feedback server's ODBC connection, from korvani.ini; empty when none is set, and then
     // every report fails.
     QString connection;
-    // Sends a report; runs on a worker thread, returns an empty text on success, otherwise why it
-    // failed. SendFeedback unless a test puts another in.
-    std::function<QString(const QString& connection, const FeedbackReport& report)> sender =
-        SendFeedback;
+    // The program that sends a report, and the longest the candidate waits to hear how it went;
+    // tests put others in.
+    FeedbackSender sender = ThisProgramAsFeedbackSender();
+    std::chrono::milliseconds deadline = kFeedbackDeadline;
 
     // "确定". While the report is being sent the window shows that it waits and takes no second
-    // one; closing it meanwhile drops the outcome, the report staying kept in the bank.
+    // one; closing it meanwhile drops the outcome, the report staying kept in the bank, and the
+    // send goes on to its end or its deadline.
     void SpeedButton1Click();
     bool sending() const { return sending_; }
 

@@ -1,6 +1,8 @@
 #include "update_check.h"
 
 #include "ini_value.h"
+#include "messages.h"
+#include "vendor_log.h"
 
 #include <curl/curl.h>
 
@@ -8,6 +10,7 @@
 #include <QDate>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
+#include <QProcess>
 #include <QSaveFile>
 #include <QThread>
 #include <QUrl>
@@ -103,14 +106,52 @@ QString Fetch(const QString& url, QByteArray& received) {
 
 }  // namespace
 
-QString ReleaseDate(const QString& iniPath) {
-    return IniValue(iniPath, u"File1", u"Date")
-        .value_or(QDate::currentDate().toString(u"yyyy-MM-dd"));
+QString ReleaseFileUrl(const QString& baseUrl, const QString& subjectFolder) {
+    const QUrl base(baseUrl, QUrl::StrictMode);
+    const bool whole = base.isValid() && !base.host().isEmpty() &&
+                       (base.scheme() == u"http" || base.scheme() == u"https");
+    if (!whole || subjectFolder.isEmpty())
+        return {};
+    return baseUrl + (baseUrl.endsWith(u'/') ? QString() : QStringLiteral("/")) + subjectFolder +
+           QStringLiteral("/Predate.ini");
 }
 
-bool UpdateDue(const QString& programFolder) {
-    return ReleaseDate(programFolder + QStringLiteral("tmp.ini")) >
-           ReleaseDate(programFolder + QStringLiteral("predate.ini"));
+std::optional<QString> ReleaseDate(const QString& iniPath) {
+    const std::optional<QString> value = IniValue(iniPath, u"File1", u"Date");
+    if (!value || !QDate::fromString(*value, u"yyyy-MM-dd").isValid())
+        return std::nullopt;
+    return value;
+}
+
+UpdateState CheckForUpdate(const QString& programFolder) {
+    const std::optional<QString> published = ReleaseDate(programFolder + QStringLiteral("tmp.ini"));
+    if (!published)
+        return UpdateState::Unknown;
+    const QString installed = ReleaseDate(programFolder + QStringLiteral("predate.ini"))
+                                  .value_or(QDate::currentDate().toString(u"yyyy-MM-dd"));
+    return *published > installed ? UpdateState::Due : UpdateState::Current;
+}
+
+UpdateState CheckAfterDownload(const QString& url, const QString& failure,
+                               const QString& programFolder) {
+    const UpdateState state =
+        failure.isEmpty() ? CheckForUpdate(programFolder) : UpdateState::Unknown;
+    if (state == UpdateState::Unknown)
+        LogQuietly(programFolder,
+                   QStringLiteral("软件升级检查失败：%1: %2")
+                       .arg(url, failure.isEmpty() ? QStringLiteral("the release file has no date")
+                                                   : failure));
+    return state;
+}
+
+void StartUpdater(const QString& programFolder, const QString& releaseFileUrl) {
+    const QString updater = programFolder + QStringLiteral("app_upd");
+    if (QProcess::startDetached(updater, {}))
+        return;
+    LogQuietly(programFolder, QStringLiteral("软件升级失败：cannot start %1").arg(updater));
+    const QString releaseFolder = releaseFileUrl.left(releaseFileUrl.lastIndexOf(u'/') + 1);
+    InfoDlg(
+        QStringLiteral("未找到升级程序，无法自动更新。请到 %1 下载新版本。").arg(releaseFolder));
 }
 
 QString DownLoadFile(const QString& url, const QString& file) {

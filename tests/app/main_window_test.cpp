@@ -31,7 +31,8 @@ TEST(MainWindow, FirstShowFillsCaptionCountAndCountdown) {
     window.show();
     EXPECT_EQ(window.Label1->text(), QStringLiteral("执业药师 · 测试科目"));
     EXPECT_EQ(kemu, QStringLiteral("执业药师 · 测试科目"));
-    EXPECT_TRUE(sChkURL.endsWith(QStringLiteral("yxzs/Predate.ini"))) << sChkURL.toStdString();
+    // No update address is set here: no check, nothing leaves the machine.
+    EXPECT_EQ(sChkURL, QString());
     EXPECT_EQ(window.StatusBar1[0]->text(), QStringLiteral("正式版试题量：3"));
     EXPECT_EQ(window.lbl_showDate->text(), QStringLiteral("0"));
     EXPECT_EQ(window.main_function_type, QStringLiteral("99"));
@@ -112,22 +113,28 @@ TEST(MainWindow, TheManualUpdateCheckSaysWhatItFindsAndStartsTheUpdater) {
     window.netCheck = [&] { return online; };
     window.startUpdater = [&] { ++started; };
     const struct {
+        bool addressSet;
         bool online;
-        const char* published;
+        const char* published;  // null: no tmp.ini
         const char* message;
         int started;
-    } cases[] = {{false, "2014-06-21", "info: 请检查网络连接", 0},
-                 {true, "2014-06-21", "info: 软件需要更新", 1},
-                 {true, "2014-06-20", "info: 已经是最新版本", 0}};
+    } cases[] = {{false, true, "2014-06-21", "info: 未设置软件升级地址，无法检查更新", 0},
+                 {true, false, "2014-06-21", "info: 请检查网络连接", 0},
+                 {true, true, "2014-06-21", "info: 软件需要更新", 1},
+                 {true, true, "2014-06-20", "info: 已经是最新版本", 0},
+                 {true, true, nullptr, "info: 暂时无法获取最新版本信息，请稍后再试", 0}};
     for (const auto& c : cases) {
         ProgramFiles files;
         files.write("predate.ini", "[File1]\nDate=2014-06-20\n");
-        files.write("tmp.ini", QByteArray("[File1]\nDate=") + c.published + "\n");
+        if (c.published)
+            files.write("tmp.ini", QByteArray("[File1]\nDate=") + c.published + "\n");
+        sChkURL = c.addressSet ? QStringLiteral("https://updates.example.com/k/yxzs/Predate.ini")
+                               : QString();
         online = c.online;
         started = 0;
         Q_EMIT window.button(QStringLiteral("Img_SoftUpdate"))->clicked();
-        EXPECT_EQ(messages.shown.last(), QString::fromUtf8(c.message)) << c.published;
-        EXPECT_EQ(started, c.started) << c.published;
+        EXPECT_EQ(messages.shown.last(), QString::fromUtf8(c.message)) << c.message;
+        EXPECT_EQ(started, c.started) << c.message;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "notes_window.h"
 #include "program_folder.h"
 #include "recording_presenter.h"
+#include "recording_sender.h"
 #include "web_browser_view.h"
 
 #include "test_support.h"
@@ -260,7 +261,7 @@ TEST_F(PracticeWindow, FeedbackOpensOnTheClickedQuestionAndKeepsTheReport) {
     QPointer<TFrm_Problem> window = new TFrm_Problem(section, QString(), TFrm_Main::pageHooks());
     window->show();
     const Question q = firstQuestion(section.treeId);
-    QStringList sent;
+    const RecordingSender recorder;
     const auto report = [&](const std::function<void(TFrm_Feedback&)>& fill) {
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -269,13 +270,7 @@ TEST_F(PracticeWindow, FeedbackOpensOnTheClickedQuestionAndKeepsTheReport) {
                 return;
             poll.stop();
             feedback->connection = QStringLiteral("DSN=test");
-            feedback->sender = [&sent](const QString&, const FeedbackReport& r) {
-                sent << QStringLiteral("%1 %2 %3")
-                            .arg(r.LEVEL_ID)
-                            .arg(r.LEVEL_TYPE)
-                            .arg(r.FEEDBACK_CONTENT);
-                return QString();
-            };
+            feedback->sender = recorder.sender();
             fill(*feedback);
             feedback->SpeedButton1Click();
         });
@@ -298,6 +293,10 @@ TEST_F(PracticeWindow, FeedbackOpensOnTheClickedQuestionAndKeepsTheReport) {
         EXPECT_FALSE(f.ck_old_problem->isChecked());
         EXPECT_EQ(f.Memo1->toPlainText(), QStringLiteral("选项C有错别字"));
     });
+    QStringList sent;
+    for (const FeedbackReport& r : recorder.reports())
+        sent
+            << QStringLiteral("%1 %2 %3").arg(r.LEVEL_ID).arg(r.LEVEL_TYPE).arg(r.FEEDBACK_CONTENT);
     EXPECT_EQ(sent, QStringList(2, QStringLiteral("%1 1 选项C有错别字").arg(q.id)));
     EXPECT_EQ(count("select count(*) from TBL_ERROR_FEEDBACK"), 1);
     delete window;

@@ -1,18 +1,20 @@
 #include "feedback_remote.h"
+#include "feedback_send.h"
 #include "postgres_server.h"
 #include "program_config.h"
+#include "stalling_server.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <csignal>
+#include <latch>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -42,34 +44,6 @@ std::string Row(const FeedbackReport& report) {
            << QString::number(report.LEVEL_TYPE);
     return fields.join(u'|').toStdString();
 }
-
-// Accepts connections on 127.0.0.1 and never answers them, like a server that has hung.
-class SilentServer {
-public:
-    SilentServer() : listener_(BindLoopback()) {
-        listen(listener_, 8);
-        acceptor_ = std::thread([this] {
-            for (int peer; (peer = accept(listener_, nullptr, nullptr)) >= 0;)
-                peers_.push_back(peer);
-        });
-    }
-    ~SilentServer() {
-        shutdown(listener_, SHUT_RDWR);  // ends the waiting accept
-        acceptor_.join();
-        for (const int peer : peers_)
-            close(peer);
-        close(listener_);
-    }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-
-    quint16 port() const { return PortOf(listener_); }
-
-private:
-    int listener_;
-    std::vector<int> peers_;
-    std::thread acceptor_;
-};
 
 class FeedbackRemote : public ::testing::Test {
 protected:
@@ -179,13 +153,29 @@ TEST_F(FeedbackRemote, DataSourceNameAndFileDataSourceCarryTheLogin) {
 }
 
 TEST_F(FeedbackRemote, WorkerThreadsSendAtTheSameTime) {
-    std::string reasons[2];
-    std::thread first([&] { reasons[0] = Send(Report(111, 1)); });
-    std::thread second([&] { reasons[1] = Send(Report(112, 1)); });
-    first.join();
-    second.join();
-    EXPECT_EQ(reasons[0] + reasons[1], "");
-    EXPECT_EQ(Rows(111) + Rows(112), Row(Report(111, 1)) + Row(Report(112, 1)));
+    // Rounds of two to four threads, each round's let go together, so that their connects meet in
+    // the driver manager.
+    qint64 id = 1000;
+    for (int round = 0; round < 30; ++round) {
+        const int threads = 2 + round % 3;
+        std::latch start(threads);
+        std::vector<std::string> reasons(threads);
+        std::vector<std::thread> senders;
+        for (int t = 0; t < threads; ++t)
+            senders.emplace_back([&, t, report = Report(id + t, 1)] {
+                start.arrive_and_wait();
+                reasons[t] = Send(report);
+            });
+        for (std::thread& sender : senders)
+            sender.join();
+        for (int t = 0; t < threads; ++t)
+            EXPECT_EQ(reasons[t], "") << "round " << round << ", thread " << t;
+        id += threads;
+    }
+    EXPECT_EQ(server_->psql(kDatabase,
+                            "select count(distinct LEVEL_ID) from TBL_ERROR_FEEDBACK where "
+                            "LEVEL_ID between 1000 and 1999"),
+              QString::number(id - 1000));
 }
 
 TEST_F(FeedbackRemote, FailsWhenNothingListens) {
@@ -195,7 +185,7 @@ TEST_F(FeedbackRemote, FailsWhenNothingListens) {
 }
 
 TEST_F(FeedbackRemote, FailsWithinItsTimeOutsWhenTheServerNeverAnswers) {
-    const SilentServer silent;
+    const StallingServer silent(StallingServer::Stall::Silent);
     QElapsedTimer clock;
     clock.start();
     const QString reason = SendFeedback(
@@ -213,6 +203,125 @@ TEST_F(FeedbackRemote, FailsWhenTheLoginIsRefused) {
 TEST_F(FeedbackRemote, FailsWhenTheTableIsMissing) {
     const QString reason = SendFeedback(server_->connectionString("postgres"), Report(110, 1));
     EXPECT_TRUE(reason.contains("tbl_error_feedback")) << reason.toStdString();
+}
+
+// A send from a copy of the program, as the feedback window makes it; the event loop runs the
+// send.
+class FeedbackSendTest : public FeedbackRemote {
+protected:
+    static FeedbackSender Program() {
+        return {KORVANI_EXE, {QString::fromLatin1(kFeedbackSenderArgument)}};
+    }
+    // Sends `report` over `connection` within `deadline`; why it failed, once it ended.
+    std::string sendAndWait(const QString& connection, const FeedbackReport& report,
+                            std::chrono::milliseconds deadline, qint64* child = nullptr) {
+        FeedbackSend send(Program(), connection, report, deadline);
+        std::optional<QString> failure;
+        QObject::connect(&send, &FeedbackSend::finished,
+                         [&](const QString& reason) { failure = reason; });
+        EXPECT_TRUE(waitFor([&] { return send.childProcessId() != 0 || failure; }));
+        if (child)
+            *child = send.childProcessId();
+        EXPECT_TRUE(waitFor([&] { return failure.has_value(); }));
+        return failure.value_or("no outcome").toStdString();
+    }
+    static bool Runs(qint64 process) { return kill(static_cast<pid_t>(process), 0) == 0; }
+
+    int argc_ = 1;
+    char name_[12] = "vendor_test";
+    char* argv_[2] = {name_, nullptr};
+    QCoreApplication app_{argc_, argv_};
+};
+
+TEST_F(FeedbackSendTest, TheReportArrives) {
+    const FeedbackReport report = Report(120, 2);
+    EXPECT_EQ(sendAndWait(server_->connectionString(kDatabase), report, kFeedbackDeadline), "");
+    EXPECT_EQ(Rows(120), Row(report));
+}
+
+TEST_F(FeedbackSendTest, TheSendersReasonIsTheFailure) {
+    const std::string reason =
+        sendAndWait(server_->connectionString(kDatabase, PostgresServer::kRefusedUser),
+                    Report(121, 1), kFeedbackDeadline);
+    EXPECT_NE(reason.find("pg_hba.conf"), std::string::npos) << reason;
+}
+
+TEST_F(FeedbackSendTest, SendsAtTheSameTimeAllArrive) {
+    // A window closed during its send and opened again makes a second send beside the first.
+    qint64 id = 2000;
+    for (int round = 0; round < 9; ++round) {
+        const int count = 2 + round % 3;
+        std::vector<std::unique_ptr<FeedbackSend>> sends;
+        QStringList failures;
+        for (int i = 0; i < count; ++i) {
+            sends.push_back(std::make_unique<FeedbackSend>(Program(),
+                                                           server_->connectionString(kDatabase),
+                                                           Report(id + i, 1), kFeedbackDeadline));
+            QObject::connect(sends.back().get(), &FeedbackSend::finished,
+                             [&](const QString& failure) { failures << failure; });
+        }
+        ASSERT_TRUE(waitFor([&] { return failures.size() == count; })) << "round " << round;
+        EXPECT_EQ(failures, QStringList(count, QString())) << "round " << round;
+        id += count;
+    }
+    EXPECT_EQ(server_->psql(kDatabase,
+                            "select count(distinct LEVEL_ID) from TBL_ERROR_FEEDBACK where "
+                            "LEVEL_ID between 2000 and 2999"),
+              QString::number(id - 2000));
+}
+
+TEST_F(FeedbackSendTest, AServerThatStallsIsGivenUpAtTheDeadline) {
+    // The login time-out (five seconds) ends only the first; the other two would hold a send in
+    // this process for as long as they go on.
+    for (const StallingServer::Stall stall :
+         {StallingServer::Stall::Silent, StallingServer::Stall::SilentAfterLogin,
+          StallingServer::Stall::TrickleAfterLogin}) {
+        SCOPED_TRACE(static_cast<int>(stall));
+        const StallingServer stalling(stall);
+        qint64 child = 0;
+        EXPECT_EQ(sendAndWait(PostgresConnection(stalling.port(), kDatabase, PostgresServer::kUser),
+                              Report(122, 1), std::chrono::milliseconds(2000), &child),
+                  "no answer from the feedback server within 2000 ms");
+        EXPECT_FALSE(Runs(child));
+    }
+}
+
+TEST_F(FeedbackSendTest, QuittingEndsTheSend) {
+    const StallingServer stalling(StallingServer::Stall::SilentAfterLogin);
+    const QString connection =
+        PostgresConnection(stalling.port(), kDatabase, PostgresServer::kUser);
+    // When the program leaves its event loop, and when the send is destroyed.
+    for (const bool quit : {true, false}) {
+        SCOPED_TRACE(quit);
+        auto send = std::make_unique<FeedbackSend>(Program(), connection, Report(123, 1),
+                                                   kFeedbackDeadline);
+        ASSERT_TRUE(waitFor([&] { return send->childProcessId() != 0; }));
+        const qint64 child = send->childProcessId();
+        if (quit) {
+            QTimer::singleShot(0, &app_, &QCoreApplication::quit);
+            QCoreApplication::exec();
+        } else {
+            send.reset();
+        }
+        EXPECT_FALSE(Runs(child));
+    }
+}
+
+TEST(FeedbackRequest, CarriesTheConnectionAndTheWholeReport) {
+    FeedbackReport report;
+    report.xueke = "中药学";
+    report.first_Row1 = "第一章";
+    report.flags = {0, 1, 0, 0, 1, 0, 0, 0, 0, 1};
+    report.FEEDBACK_CONTENT = "选项'B'\n有错字 𠮷";
+    report.LEVEL_ID = 9007199254740993;
+    report.LEVEL_TYPE = 8;
+    const std::optional<ReadRequest> read =
+        ReadFeedbackRequest(FeedbackRequest("DSN=KorvaniFeedback", report));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->connection, "DSN=KorvaniFeedback");
+    EXPECT_EQ(Row(read->report), Row(report));
+    EXPECT_FALSE(ReadFeedbackRequest("{\"connection\": \"x\"}"));
+    EXPECT_FALSE(ReadFeedbackRequest("not a request"));
 }
 
 ProgramConfig Load(const QByteArray& ini) {

@@ -1,6 +1,7 @@
 #include "feedback_window.h"
 #include "program_folder.h"
 #include "recording_presenter.h"
+#include "recording_sender.h"
 #include "web_browser_view.h"
 
 #include "test_support.h"
@@ -10,8 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <atomic>
-#include <future>
 #include <memory>
 
 namespace {
@@ -20,8 +19,6 @@ constexpr char kBank[] = R"SQL(
 insert into ICOM_RADIO_LEVEL_TABLE (LEVEL_ID,TREE_ID,LEVEL_VALUE,LEVEL_CODE) values (7,10,'青霉素的作用',1);
 insert into ICOM_RADIO_QUESTION_TABLE values (1,7,'A','抑制细胞壁合成',1),(2,7,'B','抑制蛋白质合成',0);
 )SQL";
-
-using Sender = decltype(TFrm_Feedback::sender);
 
 void letEventsRun() {
     QEventLoop loop;
@@ -34,12 +31,12 @@ protected:
     FeedbackWindow() : folder_(kBank) {}
 
     // A window on question 7 of a single-choice section, once its question and kept report show.
-    std::unique_ptr<TFrm_Feedback> open(Sender sender) {
+    std::unique_ptr<TFrm_Feedback> open(const FeedbackSender& sender) {
         auto w = std::make_unique<TFrm_Feedback>(QuestionContext{7, 1, 10},
                                                  QStringLiteral("执业药师 · 测试科目"),
                                                  QStringLiteral("第一节"));
         w->connection = QStringLiteral("DSN=feedback");
-        w->sender = std::move(sender);
+        w->sender = sender;
         w->show();
         EXPECT_TRUE(waitFor([&] {
             return !w->Wb_ErrorProblem->busy() &&
@@ -71,9 +68,9 @@ protected:
 };
 
 TEST_F(FeedbackWindow, AReportKeptWhenSendingFailsIsShownAtTheNextOpening) {
+    const RecordingSender recorder;
     {
-        auto w = open(
-            [](const QString&, const FeedbackReport&) { return QStringLiteral("login refused"); });
+        auto w = open(recorder.sender(1, QStringLiteral("login refused")));
         EXPECT_EQ(ticks(*w), QStringLiteral("0000000000"));
         w->ck_not_in_outline->click();
         w->ck_repeat_problem->click();
@@ -84,11 +81,7 @@ TEST_F(FeedbackWindow, AReportKeptWhenSendingFailsIsShownAtTheNextOpening) {
     EXPECT_EQ(messages_.shown, QStringList{QStringLiteral("info: 错题反馈失败！")});
     EXPECT_EQ(kept(), "7 1 0 1 0 0 0 0 0 0 0 1 选项'B'有错字");
 
-    FeedbackReport sent;
-    auto w = open([&sent](const QString&, const FeedbackReport& report) {
-        sent = report;
-        return QString();
-    });
+    auto w = open(recorder.sender());
     EXPECT_EQ(ticks(*w), QStringLiteral("0100000001"));
     EXPECT_EQ(w->Memo1->toPlainText(), QStringLiteral("选项'B'有错字"));
     w->ck_repeat_problem->click();
@@ -96,42 +89,46 @@ TEST_F(FeedbackWindow, AReportKeptWhenSendingFailsIsShownAtTheNextOpening) {
     ASSERT_TRUE(waitFor([&] { return !w->isVisible(); }));
     EXPECT_EQ(messages_.shown.last(), QStringLiteral("info: 错题反馈成功！"));
     EXPECT_EQ(kept(), "7 1 0 1 0 0 0 0 0 0 0 0 选项'B'有错字");
-    EXPECT_EQ(sent.xueke, QStringLiteral("执业药师 · 测试科目"));
-    EXPECT_EQ(sent.first_Row1, QStringLiteral("第一节"));
-    EXPECT_EQ(sent.flags, (std::array<int, 10>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(sent.FEEDBACK_CONTENT, QStringLiteral("选项'B'有错字"));
-    EXPECT_EQ(sent.LEVEL_ID, 7);
-    EXPECT_EQ(sent.LEVEL_TYPE, 1);
+    const QList<FeedbackReport> sent = recorder.reports();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1].xueke, QStringLiteral("执业药师 · 测试科目"));
+    EXPECT_EQ(sent[1].first_Row1, QStringLiteral("第一节"));
+    EXPECT_EQ(sent[1].flags, (std::array<int, 10>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(sent[1].FEEDBACK_CONTENT, QStringLiteral("选项'B'有错字"));
+    EXPECT_EQ(sent[1].LEVEL_ID, 7);
+    EXPECT_EQ(sent[1].LEVEL_TYPE, 1);
 }
 
 TEST_F(FeedbackWindow, TakesNoSecondClickWhileSendingAndMayBeClosedMeanwhile) {
-    std::promise<void> release;
-    const std::shared_future<void> released = release.get_future().share();
-    std::atomic<int> calls{0};
-    std::atomic<bool> returned{false};
-    auto w = open([&](const QString&, const FeedbackReport&) {
-        ++calls;
-        released.wait();
-        returned = true;
-        return QString();
-    });
+    const RecordingSender recorder;
+    auto w = open(recorder.sender(0, {}, true));
     w->SpeedButton1->click();
-    ASSERT_TRUE(waitFor([&] { return calls == 1; }));
+    ASSERT_TRUE(waitFor([&] { return recorder.reports().size() == 1; }));
     EXPECT_TRUE(w->sending());
     EXPECT_EQ(w->cursor().shape(), Qt::WaitCursor);
     EXPECT_FALSE(w->SpeedButton1->isEnabled());
     EXPECT_FALSE(w->SpeedButton2->isEnabled());
     w->SpeedButton1Click();  // as if a click got through
     letEventsRun();
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(recorder.reports().size(), 1);
 
     w->close();
     w.reset();  // the opener frees the window it showed
-    release.set_value();
-    ASSERT_TRUE(waitFor([&] { return returned.load(); }));
-    letEventsRun();  // the outcome arrives, with no window to report it
+    recorder.release();
+    letEventsRun();  // the send ends, with no window to report it
     EXPECT_TRUE(messages_.shown.isEmpty());
     EXPECT_EQ(kept(), "7 1 0 0 0 0 0 0 0 0 0 0 ");
+}
+
+TEST_F(FeedbackWindow, TheCandidateHearsOfASendThatHangsAtTheDeadline) {
+    const RecordingSender recorder;
+    auto w = open(recorder.sender(0, {}, true));
+    w->deadline = std::chrono::milliseconds(500);
+    w->Memo1->setPlainText(QStringLiteral("图片不显示"));
+    w->SpeedButton1->click();
+    ASSERT_TRUE(waitFor([&] { return !w->isVisible(); }));
+    EXPECT_EQ(messages_.shown, QStringList{QStringLiteral("info: 错题反馈失败！")});
+    EXPECT_EQ(kept(), "7 1 0 0 0 0 0 0 0 0 0 0 图片不显示");
 }
 
 }  // namespace
