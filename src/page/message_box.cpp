@@ -12,7 +12,9 @@
 namespace {
 
 constexpr int kFadeMs = 300;
-constexpr int kTextRoom = 150;  // of the message area, above the buttons
+// The strip of the buttons begins 192 pixels down the box; a text centred in its 204 pixels from
+// 33 down stays above that strip up to this height.
+constexpr int kTextRoom = 114;
 
 struct KindLook {
     const char* title;

@@ -4,7 +4,11 @@
 #include "process_log.h"
 
 #include <QMouseEvent>
+#include <QStyleHints>
+
+#include <QGuiApplication>
 #include <QPixmap>
+#include <utility>
 
 #include <exception>
 
@@ -70,6 +74,7 @@ void PictureButton::leaveEvent(QEvent* event) {
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event) {
+    pressed_ = true;
     if (set_)
         show(PictureState::Pressed);
     if (shift_)
@@ -78,11 +83,22 @@ void PictureButton::mousePressEvent(QMouseEvent* event) {
 }
 
 void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (!std::exchange(pressed_, false))
+        return;
     if (shift_)
         move(pos() - QPoint(1, 1));
+    released_.start();
+    event->accept();
     if (rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
-    event->accept();
+}
+
+void PictureButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (released_.isValid() &&
+        released_.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        mousePressEvent(event);
+    else
+        event->ignore();
 }
 
 BackgroundPicture::BackgroundPicture(QWidget* parent, const QString& picture) : QLabel(parent) {

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -153,6 +154,29 @@ TEST(MainWindow, VendorLinksOpenWhatTheInstallationNamesAndNothingElse) {
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://bank.example.com/zs?a=1&b=2"))});
     EXPECT_EQ(bank->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(phone->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The second click of a fast double click on a screen that closes under the mouse reaches the
+// window beneath as a double click: it is no click there.
+TEST(PictureButton, TakesNoClickBegunOnAnotherWindow) {
+    PictureButton button(nullptr, QStringLiteral("msg_ok.png"));
+    button.resize(40, 20);
+    int clicks = 0;
+    QObject::connect(&button, &PictureButton::clicked, [&] { ++clicks; });
+    const auto send = [&](QEvent::Type type) {
+        QMouseEvent e(type, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+        QApplication::sendEvent(&button, &e);
+    };
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_EQ(clicks, 0);
+    // A double click begun here is two clicks, as ever.
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(Application, TheToolkitSpeaksChinese) {

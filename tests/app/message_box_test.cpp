@@ -96,7 +96,16 @@ TEST(MessageBox, ShowsItsKindAndWrapsLongTexts) {
     // A text too long for the 19-pixel type still stands clear of the buttons.
     EXPECT_EQ(info.findChild<QLabel*>(QStringLiteral("lblText"))->font().pixelSize(), 19);
     EXPECT_LT(text->font().pixelSize(), 19);
-    EXPECT_LE(text->heightForWidth(375), 150);
+    EXPECT_LE(text->heightForWidth(375), 114);
+    // So does the longest notice of the exam room.
+    TFrmMessageBox cases(
+        TFrmMessageBox::Information,
+        QStringLiteral("提示：进入此部分后不能修改上一部分已答题目；本部分在答题过程中"
+                       "不能回退。\r案例分析题：请从11个案例中任选8个案例作答。每个"
+                       "案例至少有3个提问，每个提问有6~12个备选答案，其中正确答案有1"
+                       "个或几个，每选择一个正确答案得1个得分点，每选择一个错误答案扣"
+                       "1个得分点，扣至本提问得分点为0！"));
+    EXPECT_LE(cases.findChild<QLabel*>(QStringLiteral("lblText"))->heightForWidth(375), 114);
 
     // The notices break their lines with CR.
     TFrmMessageBox notice(TFrmMessageBox::Information, QStringLiteral("一\r二\r\n三\n四"));
