@@ -1,5 +1,6 @@
 #include "splash.h"
 
+#include "app_path.h"
 #include "first_paint.h"
 #include "picture_button.h"
 #include "process_log.h"
@@ -8,8 +9,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-
-#include <exception>
 
 QPointer<TfrmSplash> frmSplash;
 
@@ -20,15 +19,10 @@ TfrmSplash::TfrmSplash() {
     Image1->setGeometry(rect());
     Image1->setScaledContents(true);
     const QPixmap picture(PicturePath(QStringLiteral("Splash.jpg")));
-    if (picture.isNull()) {
-        try {
-            ProcessLog(QStringLiteral("Load Image\\Splash.png failed!"));
-        } catch (const std::exception&) {
-            // No log folder: the splash shows empty all the same.
-        }
-    } else {
+    if (picture.isNull())
+        ProcessLogQuietly(AppPath(), QStringLiteral("Load Image\\Splash.png failed!"));
+    else
         Image1->setPixmap(picture);
-    }
 
     Timer1.setSingleShot(true);
     Timer1.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the splash 5 % early or late

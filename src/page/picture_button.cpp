@@ -3,14 +3,12 @@
 #include "app_path.h"
 #include "process_log.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QStyleHints>
 
-#include <QGuiApplication>
-#include <QPixmap>
 #include <utility>
-
-#include <exception>
 
 QString PicturePath(const QString& fileName) {
     return AppPath() + QStringLiteral("images/") + fileName;
@@ -19,11 +17,7 @@ QString PicturePath(const QString& fileName) {
 bool LoadPicture(QLabel* label, const QString& fileName) {
     const QPixmap picture(PicturePath(fileName));
     if (picture.isNull()) {
-        try {
-            ProcessLog(QStringLiteral("Load images/%1 failed!").arg(fileName));
-        } catch (const std::exception&) {
-            // Without a log folder a missing picture goes unrecorded; the window still works.
-        }
+        ProcessLogQuietly(AppPath(), QStringLiteral("Load images/%1 failed!").arg(fileName));
         return false;
     }
     label->setPixmap(picture);

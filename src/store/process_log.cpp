@@ -25,3 +25,11 @@ void ProcessLogAt(const QString& programFolder, const QString& message, const Cl
 void ProcessLog(const QString& message) {
     ProcessLogAt(AppPath(), message, &QDateTime::currentDateTime);
 }
+
+void ProcessLogQuietly(const QString& programFolder, const QString& message) {
+    try {
+        ProcessLogAt(programFolder, message, &QDateTime::currentDateTime);
+    } catch (const std::exception&) {
+        // No log folder, or one that cannot be written.
+    }
+}

@@ -14,3 +14,7 @@ void ProcessLog(const QString& message);
 // for the file name, so a line written at midnight may land in the next day's file.
 using Clock = std::function<QDateTime()>;
 void ProcessLogAt(const QString& programFolder, const QString& message, const Clock& clock);
+
+// A line the program can do without: when the log cannot be written, it goes unrecorded and the
+// caller carries on (what matters is still shown to the candidate).
+void ProcessLogQuietly(const QString& programFolder, const QString& message);

@@ -7,8 +7,8 @@
 #include "messages.h"
 #include "page_document.h"
 #include "picture_button.h"
+#include "process_log.h"
 #include "program_config.h"
-#include "vendor_log.h"
 #include "web_browser_view.h"
 
 #include <QCoreApplication>
@@ -23,7 +23,7 @@
 namespace {
 
 void LogFailedSend(const QString& failure) {
-    LogQuietly(AppPath(), QStringLiteral("错题反馈失败：") + failure);
+    ProcessLogQuietly(AppPath(), QStringLiteral("错题反馈失败：") + failure);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "ini_value.h"
 #include "messages.h"
-#include "vendor_log.h"
+#include "process_log.h"
 
 #include <curl/curl.h>
 
@@ -137,10 +137,11 @@ UpdateState CheckAfterDownload(const QString& url, const QString& failure,
     const UpdateState state =
         failure.isEmpty() ? CheckForUpdate(programFolder) : UpdateState::Unknown;
     if (state == UpdateState::Unknown)
-        LogQuietly(programFolder,
-                   QStringLiteral("软件升级检查失败：%1: %2")
-                       .arg(url, failure.isEmpty() ? QStringLiteral("the release file has no date")
-                                                   : failure));
+        ProcessLogQuietly(
+            programFolder,
+            QStringLiteral("软件升级检查失败：%1: %2")
+                .arg(url,
+                     failure.isEmpty() ? QStringLiteral("the release file has no date") : failure));
     return state;
 }
 
@@ -148,7 +149,7 @@ void StartUpdater(const QString& programFolder, const QString& releaseFileUrl) {
     const QString updater = programFolder + QStringLiteral("app_upd");
     if (QProcess::startDetached(updater, {}))
         return;
-    LogQuietly(programFolder, QStringLiteral("软件升级失败：cannot start %1").arg(updater));
+    ProcessLogQuietly(programFolder, QStringLiteral("软件升级失败：cannot start %1").arg(updater));
     const QString releaseFolder = releaseFileUrl.left(releaseFileUrl.lastIndexOf(u'/') + 1);
     InfoDlg(
         QStringLiteral("未找到升级程序，无法自动更新。请到 %1 下载新版本。").arg(releaseFolder));
