@@ -94,19 +94,13 @@ protected:
         });
         for (int tries = 0; tries < 5 && !done; ++tries) {
             clickOnPage(QStringLiteral("input[name=answer_%1][value=%2]").arg(n).arg(letter));
-            QTimer over;
-            over.setSingleShot(true);
-            over.start(1500);
-            waitFor([&] { return done || !over.isActive(); });
+            waitFor([&] { return done; }, 1500);
         }
         return done;
     }
     // Runs the event loop for a while, as time passes between a candidate's clicks.
     static void pause(int ms) {
-        QTimer over;
-        over.setSingleShot(true);
-        over.start(ms);
-        waitFor([&] { return !over.isActive(); });
+        waitFor([] { return false; }, ms);
     }
     // Runs `step` once, as the next event after the page raises its next answer link, before the
     // window records the answer: the page is then replaced, or the paper handed in, at the worst
@@ -266,10 +260,7 @@ TEST_F(ExamWindow, AnswersAreRecordedAsGivenAndTheHandInScoresThem) {
 
     // After hand-in a click records nothing.
     tick(last, "B");
-    QTimer settle;
-    settle.setSingleShot(true);
-    settle.start(300);
-    waitFor([&] { return !settle.isActive(); });
+    pause(300);
     EXPECT_EQ(answerOf(last), QString());
     EXPECT_TRUE(
         w_->wb1->evaluate(QStringLiteral("document.querySelector('input[value=B]').checked"))

@@ -77,6 +77,15 @@ protected:
         return found.join(u'\n').toStdString();
     }
 
+    // The candidate's own data in the installed bank, opened on `db`; its bytes with it.
+    QByteArray addFavourite(kv::Database& db) {
+        db.open(bank(), QByteArray(kBankKey));
+        db.exec(
+            QStringLiteral("insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE) "
+                           "values (1,1,10,1)"));
+        return ReadFile(bank());
+    }
+
     static qint64 favourites(const QString& path) {
         kv::Database db;
         db.open(path, QByteArray(kBankKey));
@@ -154,14 +163,10 @@ TEST_F(Install, TheDesktopFindsTheProgramAndTheLauncherStartsItOnItsBank) {
 
 TEST_F(Install, AgainKeepsTheCandidatesBankAndTheUninstallKeepsACopy) {
     ASSERT_EQ(install().exitCode, 0);
-    {
+    const QByteArray withFavourite = [&] {
         kv::Database db;
-        db.open(bank(), QByteArray(kBankKey));
-        db.exec(
-            QStringLiteral("insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE) "
-                           "values (1,1,10,1)"));
-    }
-    const QByteArray withFavourite = ReadFile(bank());
+        return addFavourite(db);
+    }();
 
     const ProcessResult again = install();
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
@@ -206,11 +211,7 @@ TEST_F(Install, StopsAndChangesNothingWhileAnotherProgramWritesToTheBank) {
     ASSERT_EQ(install().exitCode, 0);
     // This test is the other program: the installer reads the bank in a process of its own.
     kv::Database other;
-    other.open(bank(), QByteArray(kBankKey));
-    other.exec(
-        QStringLiteral("insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE) "
-                       "values (1,1,10,1)"));
-    const QByteArray withFavourite = ReadFile(bank());
+    const QByteArray withFavourite = addFavourite(other);
     const std::string installed = entries();
     struct stat program {};
     ASSERT_EQ(stat(QFile::encodeName(folder() + QStringLiteral("/korvani")).constData(), &program),

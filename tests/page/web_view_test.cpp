@@ -381,12 +381,7 @@ TEST_F(Engine, APageOpensNoConnectionPastTheRequestGuard) {
     for (const auto& c : channels) {
         SCOPED_TRACE(c.channel);
         WBLoadHTML(&view_, QStringLiteral("<p>青霉素</p>") + c.markup);
-        QTimer over;
-        over.setSingleShot(true);
-        over.start(1500);
-        waitFor([&] {
-            return !over.isActive() || tcp.hasPendingConnections() || udp.hasPendingDatagrams();
-        });
+        waitFor([&] { return tcp.hasPendingConnections() || udp.hasPendingDatagrams(); }, 1500);
         EXPECT_FALSE(tcp.hasPendingConnections());
         EXPECT_FALSE(udp.hasPendingDatagrams());
         while (tcp.hasPendingConnections())

@@ -30,12 +30,13 @@ std::string StoredRows(kv::Database& db, const char* columns, const char* table,
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 
-// Lets the event loop run until `done` holds or ten seconds pass; whether it holds.
+// Lets the event loop run until `done` holds or `ms` pass (ten seconds unless given); whether it
+// holds.
 template <typename Pred>
-bool waitFor(Pred done) {
+bool waitFor(Pred done, qint64 ms = 10000) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 10000) {
+    while (!done() && clock.elapsed() < ms) {
         QEventLoop loop;
         QTimer::singleShot(20, &loop, &QEventLoop::quit);
         loop.exec();
