@@ -29,7 +29,21 @@ KorvaniApplication::KorvaniApplication(int& argc, char** argv) : QApplication(ar
         installTranslator(&qtTexts_);
 }
 
+bool KorvaniApplication::strayDoubleClick(QObject* receiver, const QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) ||
+        !receiver->isWidgetType())
+        return false;
+    QWidget* window = static_cast<QWidget*>(receiver)->window();
+    if (type == QEvent::MouseButtonDblClick)
+        return window != pressedWindow_;
+    pressedWindow_ = window;
+    return false;
+}
+
 bool KorvaniApplication::notify(QObject* receiver, QEvent* event) {
+    if (strayDoubleClick(receiver, event))
+        return true;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

@@ -3,10 +3,8 @@
 #include "app_path.h"
 #include "process_log.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QStyleHints>
 
 #include <utility>
 
@@ -77,22 +75,14 @@ void PictureButton::mousePressEvent(QMouseEvent* event) {
 }
 
 void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
+    // A release counts only after a press here, as on any button.
     if (!std::exchange(pressed_, false))
         return;
     if (shift_)
         move(pos() - QPoint(1, 1));
-    released_.start();
     event->accept();
     if (rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
-}
-
-void PictureButton::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (released_.isValid() &&
-        released_.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval())
-        mousePressEvent(event);
-    else
-        event->ignore();
 }
 
 BackgroundPicture::BackgroundPicture(QWidget* parent, const QString& picture) : QLabel(parent) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QString>
 
@@ -36,15 +35,11 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // The second click of a double click begun on this button; one begun on a window that closed
-    // under the mouse is no click here.
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void show(PictureState state);
 
     bool pressed_ = false;
-    QElapsedTimer released_;
     QString control_;
     std::optional<PictureSet> set_;
     bool shift_ = false;

@@ -158,25 +158,34 @@ TEST(MainWindow, VendorLinksOpenWhatTheInstallationNamesAndNothingElse) {
 
 // The second click of a fast double click on a screen that closes under the mouse reaches the
 // window beneath as a double click: it is no click there.
-TEST(PictureButton, TakesNoClickBegunOnAnotherWindow) {
-    PictureButton button(nullptr, QStringLiteral("msg_ok.png"));
-    button.resize(40, 20);
+TEST(Application, TakesNoDoubleClickBegunOnAnotherWindow) {
+    PictureButton picture(nullptr, QStringLiteral("msg_ok.png"));
+    QPushButton button;
     int clicks = 0;
-    QObject::connect(&button, &PictureButton::clicked, [&] { ++clicks; });
-    const auto send = [&](QEvent::Type type) {
-        QMouseEvent e(type, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
-        QApplication::sendEvent(&button, &e);
-    };
-    send(QEvent::MouseButtonDblClick);
-    send(QEvent::MouseButtonRelease);
-    EXPECT_EQ(clicks, 0);
-    // A double click begun here is two clicks, as ever.
-    send(QEvent::MouseButtonPress);
-    send(QEvent::MouseButtonRelease);
-    send(QEvent::MouseButtonDblClick);
-    send(QEvent::MouseButtonRelease);
-    EXPECT_EQ(clicks, 2);
+    QObject::connect(&picture, &PictureButton::clicked, [&] { ++clicks; });
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    QWidget closing;  // the screen whose button took the first click
+    for (QWidget* target : {static_cast<QWidget*>(&picture), static_cast<QWidget*>(&button)}) {
+        SCOPED_TRACE(target->metaObject()->className());
+        target->resize(40, 20);
+        clicks = 0;
+        const auto send = [&](QWidget* to, QEvent::Type type) {
+            QMouseEvent e(type, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+            QApplication::sendEvent(to, &e);
+        };
+        send(&closing, QEvent::MouseButtonPress);
+        send(&closing, QEvent::MouseButtonRelease);
+        send(target, QEvent::MouseButtonDblClick);
+        send(target, QEvent::MouseButtonRelease);
+        EXPECT_EQ(clicks, 0);
+        // A double click begun here is two clicks, as ever.
+        send(target, QEvent::MouseButtonPress);
+        send(target, QEvent::MouseButtonRelease);
+        send(target, QEvent::MouseButtonDblClick);
+        send(target, QEvent::MouseButtonRelease);
+        EXPECT_EQ(clicks, 2);
+    }
 }
 
 TEST(Application, TheToolkitSpeaksChinese) {
