@@ -13,9 +13,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -451,11 +451,16 @@ TEST_F(ExamWindow, TheCalculatorStartsOnce) {
     ASSERT_TRUE(QFile::link(QStringLiteral(KV_CALC_EXE), calc));
     open();
     ASSERT_TRUE(w_);
+    // The running processes started as that program, read from /proc.
     const auto calculators = [&] {
-        QProcess pgrep;
-        pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), calc});
-        pgrep.waitForFinished();
-        return pgrep.readAllStandardOutput().split('\n').size() - 1;
+        int running = 0;
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (cmdline.open(QIODevice::ReadOnly) &&
+                cmdline.readAll().split('\0').value(0) == QFile::encodeName(calc))
+                ++running;
+        }
+        return running;
     };
     QTest::mouseDClick(w_->btn3, Qt::LeftButton);
     QTest::mouseClick(w_->btn3, Qt::LeftButton);
