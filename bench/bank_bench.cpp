@@ -1,8 +1,8 @@
 // How long the bank takes to open (the program does it at every start) and to build at scale.
 
 #include "bank_builder.h"
+#include "bank_connection.h"
 #include "database.h"
-#include "dm_sqlite.h"
 #include "synth.h"
 
 #include <benchmark/benchmark.h>

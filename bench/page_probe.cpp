@@ -6,8 +6,8 @@
 //   page_probe exam BANK                 assemble a paper, then hand it in
 // Opening the bank is not timed. Output: "<what> <microseconds>" lines.
 
+#include "bank_connection.h"
 #include "database.h"
-#include "dm_sqlite.h"
 #include "page_document.h"
 #include "paper_assembly.h"
 #include "practice_builders.h"

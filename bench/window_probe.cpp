@@ -4,12 +4,14 @@
 //                                        then, a second later, "peak-kib <n>" for the process tree
 //   window_probe document TREE_ID FILE   writes the finished document of that section's page
 
+#include "app_context.h"
 #include "app_path.h"
 #include "application.h"
+#include "bank_connection.h"
 #include "data_tree.h"
-#include "dm_sqlite.h"
 #include "main_window.h"
 #include "message_box.h"
+#include "messages.h"
 #include "page_document.h"
 #include "practice_builders.h"
 #include "practice_panel.h"
@@ -35,20 +37,19 @@ qint64 chapterOf(kv::Database& db, qint64 tree) {
         .toLongLong();
 }
 
-int openSection(qint64 tree) {
-    TFrm_Main mainWindow;
-    Frm_Main = &mainWindow;
+int openSection(AppContext& app, qint64 tree) {
+    MainWindow mainWindow(app);
     mainWindow.show();
     QTest::qWait(500);
-    mainWindow.Img_KaoSTKClick();
-    PracticePanel* panel = mainWindow.rzpnlKaoSProblem;
-    const qint64 chapter = chapterOf(Dm_Sqlite->db(), tree);
-    for (QTreeWidgetItemIterator it(panel->dxDBTreeView2); *it; ++it)
+    mainWindow.openPracticePanel();
+    PracticePanel* panel = mainWindow.practicePanel;
+    const qint64 chapter = chapterOf(app.bank.db(), tree);
+    for (QTreeWidgetItemIterator it(panel->chapterTree); *it; ++it)
         if (DataTree::keyOf(*it) == chapter) {
-            panel->dxDBTreeView2->setCurrentItem(*it);
-            panel->dxDBTreeView2Click(*it);
+            panel->chapterTree->setCurrentItem(*it);
+            panel->chooseChapter(*it);
         }
-    QTableWidget* grid = panel->CRDBGrid1;
+    QTableWidget* grid = panel->sectionGrid;
     int row = 0;
     for (; row < grid->rowCount(); ++row) {
         grid->setCurrentCell(row, 0);
@@ -70,7 +71,7 @@ int openSection(qint64 tree) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
     const qint64 shown = clock.nsecsElapsed() / 1000;
-    if (!Frm_Problem || !Frm_Problem->isVisible()) {
+    if (!mainWindow.practiceWindow() || !mainWindow.practiceWindow()->isVisible()) {
         std::fputs("window_probe: no practice window\n", stderr);
         return 1;
     }
@@ -81,8 +82,7 @@ int openSection(qint64 tree) {
     return 0;
 }
 
-int document(qint64 tree, const QString& path) {
-    kv::Database& db = Dm_Sqlite->db();
+int document(kv::Database& db, qint64 tree, const QString& path) {
     const int kind =
         db.scalar(QStringLiteral("select level_type from ICOM_QUESTION_TREE_TABLE where TREE_ID=?"),
                   {tree})
@@ -100,25 +100,23 @@ int document(qint64 tree, const QString& path) {
 int main(int argc, char* argv[]) {
     PreparePageEngine();
     KorvaniApplication app(argc, argv);
-    WidgetMessagePresenter messages;
-    SetMessagePresenter(&messages);
+    WidgetMessagePresenter presenter;
+    Messages messages(presenter);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() < 2) {
         std::fputs("usage: window_probe practice TREE_ID | document TREE_ID FILE\n", stderr);
         return 2;
     }
-    std::unique_ptr<TDm_Sqlite> data;
+    std::unique_ptr<BankConnection> data;
     try {
-        data = std::make_unique<TDm_Sqlite>(AppPath());
+        data = std::make_unique<BankConnection>(AppPath());
     } catch (const kv::DbError& e) {
         std::fprintf(stderr, "window_probe: %s\n", qPrintable(e.message()));
         return 1;
     }
-    Dm_Sqlite = data.get();
+    AppContext context(*data, messages);
     const qint64 tree = args[1].toLongLong();
-    const int result = args[0] == QLatin1String("document") && args.size() == 3
-                           ? document(tree, args[2])
-                           : openSection(tree);
-    Dm_Sqlite = nullptr;
-    return result;
+    return args[0] == QLatin1String("document") && args.size() == 3
+               ? document(data->db(), tree, args[2])
+               : openSection(context, tree);
 }

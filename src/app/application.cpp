@@ -1,7 +1,9 @@
 #include "application.h"
 
+#include "app_path.h"
 #include "messages.h"
 #include "picture_button.h"
+#include "process_log.h"
 
 #include <QDir>
 #include <QIcon>
@@ -44,12 +46,17 @@ bool KorvaniApplication::strayDoubleClick(QObject* receiver, const QEvent* event
 bool KorvaniApplication::notify(QObject* receiver, QEvent* event) {
     if (strayDoubleClick(receiver, event))
         return true;
+    QString failure;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        InfoDlg(QString::fromUtf8(e.what()));
+        failure = QString::fromUtf8(e.what());
     } catch (...) {
-        InfoDlg(QStringLiteral("程序内部错误，操作未完成。"));
+        failure = QStringLiteral("程序内部错误，操作未完成。");
     }
+    if (messages_)
+        messages_->info(failure);
+    else
+        ProcessLogQuietly(AppPath(), failure);
     return false;
 }

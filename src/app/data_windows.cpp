@@ -1,7 +1,8 @@
 #include "data_windows.h"
 
+#include "app_context.h"
 #include "backup_restore.h"
-#include "dm_sqlite.h"
+#include "bank_connection.h"
 #include "messages.h"
 #include "picture_button.h"
 
@@ -15,9 +16,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
-
-QPointer<TFrm_data_bak> Frm_data_bak;
-QPointer<TFrm_data_huiF> Frm_data_huiF;
 
 namespace {
 // The backups first, and every file beside them for one saved under another name.
@@ -63,14 +61,16 @@ QString chooseFile(QWidget* window, QFileDialog::AcceptMode mode, const QString&
 }
 }  // namespace
 
-DataFileWindow::DataFileWindow(const QString& caption, QSize size, const QString& background) {
+DataFileWindow::DataFileWindow(AppContext& app, const QString& caption, QSize size,
+                               const QString& background)
+    : app_(app) {
     setWindowTitle(caption);
     setFixedSize(size);
     setModal(true);
     new BackgroundPicture(this, background);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setGeometry(92, 33, 259, 22);
+    fileEdit = new QLineEdit(this);
+    fileEdit->setGeometry(92, 33, 259, 22);
     auto* browseButton = new PictureButton(this, QStringLiteral("browse.png"));
     browseButton->setGeometry(355, 30, 23, 22);
     browseButton->setToolTip(QStringLiteral("选择文件"));
@@ -87,66 +87,67 @@ DataFileWindow::DataFileWindow(const QString& caption, QSize size, const QString
         move(screen->geometry().center() - rect().center());
 }
 
-TFrm_data_bak::TFrm_data_bak()
-    : DataFileWindow(QStringLiteral("数据备份"), QSize(400, 200), QStringLiteral("backup_bg.jpg")) {
-    Edit1->setReadOnly(true);
+BackupWindow::BackupWindow(AppContext& app)
+    : DataFileWindow(app, QStringLiteral("数据备份"), QSize(400, 200),
+                     QStringLiteral("backup_bg.jpg")) {
+    fileEdit->setReadOnly(true);
     askSavePath = [this](const QString& offered) {
         return chooseFile(this, QFileDialog::AcceptSave, offered);
     };
 }
 
-void TFrm_data_bak::browse() {
+void BackupWindow::browse() {
     const QString path =
         askSavePath(QDir(BackupFolder()).filePath(DefaultBackupName(QDate::currentDate())));
     if (path.isEmpty())
         return;
     chosen_ = path;
-    Edit1->setText(path);
+    fileEdit->setText(path);
 }
 
-void TFrm_data_bak::confirm() {
-    if (Edit1->text().trimmed().isEmpty()) {
-        InfoDlg(QStringLiteral("请选择备份路径！"));
+void BackupWindow::confirm() {
+    if (fileEdit->text().trimmed().isEmpty()) {
+        app_.messages.info(QStringLiteral("请选择备份路径！"));
         return;
     }
     // An uninstall removes the program folder, and a backup in it with it.
-    if (!LiesInside(chosen_, Dm_Sqlite->programFolder()) &&
-        BackupBank(Dm_Sqlite->databasePath(), chosen_)) {
-        InfoDlg(QStringLiteral("备份成功！"));
+    if (!LiesInside(chosen_, app_.bank.programFolder()) &&
+        BackupBank(app_.bank.databasePath(), chosen_)) {
+        app_.messages.info(QStringLiteral("备份成功！"));
         accept();
     } else {
-        InfoDlg(QStringLiteral("备份失败，请重试！"));
+        app_.messages.info(QStringLiteral("备份失败，请重试！"));
     }
 }
 
-TFrm_data_huiF::TFrm_data_huiF()
-    : DataFileWindow(QStringLiteral("数据还原"), QSize(398, 199),
+RestoreWindow::RestoreWindow(AppContext& app)
+    : DataFileWindow(app, QStringLiteral("数据还原"), QSize(398, 199),
                      QStringLiteral("restore_bg.jpg")) {
     askOpenPath = [this] { return chooseFile(this, QFileDialog::AcceptOpen, BackupFolder()); };
 }
 
-void TFrm_data_huiF::browse() {
+void RestoreWindow::browse() {
     const QString path = askOpenPath();
     if (path.isEmpty())
         return;
     if (!IsBackupPath(path)) {
-        InfoDlg(QStringLiteral("请恢复您备份的文件！"));
+        app_.messages.info(QStringLiteral("请恢复您备份的文件！"));
         return;
     }
     chosen_ = path;
-    Edit1->setText(path);
+    fileEdit->setText(path);
 }
 
-void TFrm_data_huiF::confirm() {
-    if (Edit1->text().trimmed().isEmpty()) {
-        InfoDlg(QStringLiteral("请选择恢复路径！"));
+void RestoreWindow::confirm() {
+    if (fileEdit->text().trimmed().isEmpty()) {
+        app_.messages.info(QStringLiteral("请选择恢复路径！"));
         return;
     }
     // Success is reported only once the restored bank is connected.
-    if (RestoreBank(*Dm_Sqlite, chosen_)) {
-        InfoDlg(QStringLiteral("成功恢复数据！"));
+    if (RestoreBank(app_.bank, chosen_)) {
+        app_.messages.info(QStringLiteral("成功恢复数据！"));
         accept();
     } else {
-        InfoDlg(QStringLiteral("恢复失败，请重试!"));
+        app_.messages.info(QStringLiteral("恢复失败，请重试!"));
     }
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 #include <functional>
 
+struct AppContext;
 class QLineEdit;
 
 // The backup and restore windows share their look: a background with the file label and advice,
@@ -12,20 +12,22 @@ class QLineEdit;
 class DataFileWindow : public QDialog {
     Q_OBJECT
 public:
-    QLineEdit* Edit1;
+    QLineEdit* fileEdit;
     // The browse button and "确定".
     virtual void browse() = 0;
     virtual void confirm() = 0;
 
 protected:
-    DataFileWindow(const QString& caption, QSize size, const QString& background);
+    DataFileWindow(AppContext& app, const QString& caption, QSize size, const QString& background);
+
+    AppContext& app_;
 };
 
 // Copies the bank to a file the user chooses.
-class TFrm_data_bak : public DataFileWindow {
+class BackupWindow : public DataFileWindow {
     Q_OBJECT
 public:
-    TFrm_data_bak();
+    explicit BackupWindow(AppContext& app);
     // The save dialog, given the offered folder and file name; an empty answer means cancelled.
     std::function<QString(const QString& offered)> askSavePath;
 
@@ -37,10 +39,10 @@ private:
 };
 
 // Puts a backup back in place of the bank.
-class TFrm_data_huiF : public DataFileWindow {
+class RestoreWindow : public DataFileWindow {
     Q_OBJECT
 public:
-    TFrm_data_huiF();
+    explicit RestoreWindow(AppContext& app);
     // The open dialog; an empty answer means cancelled.
     std::function<QString()> askOpenPath;
 
@@ -50,6 +52,3 @@ public:
 private:
     QString chosen_;  // only a file chosen in the dialog is ever restored
 };
-
-extern QPointer<TFrm_data_bak> Frm_data_bak;
-extern QPointer<TFrm_data_huiF> Frm_data_huiF;

@@ -1,15 +1,14 @@
 // Korvani: practise a pharmacy qualification question bank.
 
+#include "app_context.h"
 #include "app_path.h"
 #include "application.h"
-#include "data_windows.h"
-#include "dm_sqlite.h"
+#include "bank_connection.h"
 #include "feedback_send.h"
 #include "first_paint.h"
 #include "main_window.h"
 #include "message_box.h"
-#include "search_window.h"
-#include "set_date_window.h"
+#include "messages.h"
 #include "single_instance.h"
 #include "splash.h"
 #include "web_browser_view.h"
@@ -26,49 +25,38 @@ int main(int argc, char* argv[]) {
 
     PreparePageEngine();
     KorvaniApplication app(argc, argv);
-    WidgetMessagePresenter messages;
-    SetMessagePresenter(&messages);
+    WidgetMessagePresenter presenter;
+    Messages messages(presenter);
+    app.setMessages(&messages);
 
-    // The windows and the data module, in the order the program has always made them. The
-    // splash is on the screen before the rest is made, and its five seconds run from its making.
-    TfrmSplash splash;
-    frmSplash = &splash;
+    // The splash is on the screen before the rest is made, and its five seconds run from its
+    // making.
+    Splash splash;
     TraceStartup("splash-made");
     TraceFirstPaint(&splash, "splash-painted");
     splash.showPainted();
-    TFrm_Main mainWindow;
-    Frm_Main = &mainWindow;
+
+    std::unique_ptr<BankConnection> bank;
+    try {
+        bank = std::make_unique<BankConnection>(AppPath());
+    } catch (const kv::DbError& e) {
+        // Nothing works without the bank: say which file and why, as long as the candidate needs
+        // to read it, and end.
+        splash.splashTime.stop();
+        splash.hide();
+        messages.info(e.message());
+        return 1;
+    }
+    AppContext context{*bank, messages};
+
+    MainWindow mainWindow(context);
     TraceStartup("main-made");
     TraceFirstPaint(&mainWindow, "main-painted");
     splash.setMainWindow(&mainWindow);
 
-    std::unique_ptr<TDm_Sqlite> data;
-    try {
-        data = std::make_unique<TDm_Sqlite>(AppPath());
-    } catch (const kv::DbError& e) {
-        // Nothing works without the bank: say which file and why, as long as the candidate needs
-        // to read it, and end.
-        splash.Timer1.stop();
-        splash.hide();
-        InfoDlg(e.message());
-        return 1;
-    }
-    Dm_Sqlite = data.get();
-
-    TFrm_data_bak backup;
-    TFrm_data_huiF restore;
-    TFrm_Problem_Search search;
-    TFrm_SetDate setDate;
-    Frm_data_bak = &backup;
-    Frm_data_huiF = &restore;
-    Frm_Problem_Search = &search;
-    Frm_SetDate = &setDate;
-    QObject::connect(&setDate, &TFrm_SetDate::countdownChanged, &mainWindow,
-                     &TFrm_Main::setCountdown);
-
     // Counted now, while the splash shows, so that the main window comes at the splash's end.
     mainWindow.countQuestions();
     const int result = KorvaniApplication::exec();
-    Dm_Sqlite = nullptr;
+    app.setMessages(nullptr);  // the messages go before the application does
     return result;
 }

@@ -1,9 +1,10 @@
 #include "main_window.h"
 
+#include "app_context.h"
 #include "app_path.h"
+#include "bank_connection.h"
 #include "data_tree.h"
 #include "data_windows.h"
-#include "dm_sqlite.h"
 #include "exam_date.h"
 #include "exam_window.h"
 #include "feedback_window.h"
@@ -38,12 +39,6 @@
 #include <algorithm>
 #include <exception>
 
-QString sExePath;
-QString sChkURL;
-QString kemu;
-QString first_Row1;
-QPointer<TFrm_Main> Frm_Main;
-
 namespace {
 
 constexpr int kTitleHeight = 34;
@@ -66,13 +61,17 @@ PictureButton* homeSpot(QWidget* panel, const char* name, int x, int y) {
 
 }  // namespace
 
-TFrm_Main::TFrm_Main()
-    : netCheck(NetCheckMacAttachNet),
-      startUpdater([] { StartUpdater(AppPath(), sChkURL); }),
+MainWindow::MainWindow(AppContext& app)
+    : netCheck(HasNetworkConnection),
+      startUpdater([this] { StartUpdater(AppPath(), app_.releaseFileUrl, app_.messages); }),
       openLink([](const QUrl& url) { QDesktopServices::openUrl(url); }),
-      config_(LoadProgramConfig(AppPath())) {
-    sExePath = AppPath();
-
+      app_(app),
+      config_(LoadProgramConfig(AppPath())),
+      examRoom_(app),
+      backup_(std::make_unique<BackupWindow>(app)),
+      restore_(std::make_unique<RestoreWindow>(app)),
+      search_(std::make_unique<SearchWindow>(app)),
+      setDate_(std::make_unique<SetDateWindow>(app)) {
     setObjectName(QStringLiteral("Frm_Main"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Korvani"));
@@ -90,67 +89,72 @@ TFrm_Main::TFrm_Main()
     work_ = new QWidget(this);
     auto* stack = new QStackedLayout(work_);
     stack->setStackingMode(QStackedLayout::StackAll);
-    rzpnlMain_Home = makeHomePanel();
-    rzpnlKaoSDG = new SyllabusPanel(work_);
-    rzpnlKaoSProblem = new PracticePanel(work_);
-    connect(rzpnlKaoSProblem, &PracticePanel::sectionOpened, this, &TFrm_Main::openPractice);
-    wb2 = new WebBrowserView;
-    rzpnlCommon = new QWidget(work_);
-    rzpnlCommon->setObjectName(QStringLiteral("rzpnlCommon"));
-    dxDBTreeView3 = new DataTree(DataTree::Icons::ByDepth);
-    dxDBTreeView3->setObjectName(QStringLiteral("dxDBTreeView3"));
-    LayOutTreeBeside(rzpnlCommon, dxDBTreeView3, wb2);
-    connect(dxDBTreeView3, &DataTree::chosen, this, &TFrm_Main::dxDBTreeView3Click);
-    wb2Actions_ = std::make_unique<PageActions>(
-        LinkHost::Collection, wb2, [this] { return pageSection_; }, pageHooks());
-    wb2Actions_->attach();
+    homePanel = makeHomePanel();
+    syllabusPanel = new SyllabusPanel(app_, work_);
+    practicePanel = new PracticePanel(app_, work_);
+    connect(practicePanel, &PracticePanel::sectionOpened, this, &MainWindow::openPractice);
+    collectionView = new WebBrowserView;
+    collectionPanel = new QWidget(work_);
+    collectionPanel->setObjectName(QStringLiteral("rzpnlCommon"));
+    collectionTree = new DataTree(DataTree::Icons::ByDepth);
+    collectionTree->setObjectName(QStringLiteral("dxDBTreeView3"));
+    LayOutTreeBeside(collectionPanel, collectionTree, collectionView);
+    connect(collectionTree, &DataTree::chosen, this, &MainWindow::openCollectionSection);
+    collectionActions_ = std::make_unique<PageActions>(
+        app_, LinkHost::Collection, collectionView, [this] { return pageSection_; },
+        pageHooks(app_));
+    collectionActions_->attach();
     for (QWidget* panel : panels())
         stack->addWidget(panel);
     layout->addWidget(work_, 1);
     layout->addWidget(makeStatusBar());
     // Dragging the own title bar or the bottom bar moves the window.
     auto* dragger = new WindowDragger(this);
-    dragger->watch(rzpnlTop);
-    dragger->watch(Pnl_Bottom);
+    dragger->watch(titleBar_);
+    dragger->watch(bottomBar_);
 
-    Timer2.setSingleShot(true);
-    Timer2.setInterval(1000);
-    connect(&Timer2, &QTimer::timeout, this, &TFrm_Main::Timer2Timer);
+    updateCheckDelay.setSingleShot(true);
+    updateCheckDelay.setInterval(1000);
+    connect(&updateCheckDelay, &QTimer::timeout, this, &MainWindow::runUpdateCheck);
 
-    showPanel(rzpnlMain_Home);
+    connect(setDate_.get(), &SetDateWindow::countdownChanged, this, &MainWindow::setCountdown);
+
+    showPanel(homePanel);
 }
 
-QWidget* TFrm_Main::makeTitleBar() {
-    rzpnlTop = new QWidget(this);
-    rzpnlTop->setObjectName(QStringLiteral("rzpnlTop"));
-    rzpnlTop->setFixedHeight(kTitleHeight);
-    new BackgroundPicture(rzpnlTop, QStringLiteral("title_bg.jpg"));
+MainWindow::~MainWindow() = default;
 
-    auto* logo = new QLabel(rzpnlTop);
+QWidget* MainWindow::makeTitleBar() {
+    titleBar_ = new QWidget(this);
+    titleBar_->setObjectName(QStringLiteral("rzpnlTop"));
+    titleBar_->setFixedHeight(kTitleHeight);
+    new BackgroundPicture(titleBar_, QStringLiteral("title_bg.jpg"));
+
+    auto* logo = new QLabel(titleBar_);
     LoadPicture(logo, QStringLiteral("logo.png"));
     logo->setGeometry(15, 7, 183, 23);
-    Label1 = new QLabel(QStringLiteral("Korvani"), rzpnlTop);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(203, 9, 500, 18);
-    Label1->setStyleSheet(
+    titleLabel = new QLabel(QStringLiteral("Korvani"), titleBar_);
+    titleLabel->setObjectName(QStringLiteral("Label1"));
+    titleLabel->setGeometry(203, 9, 500, 18);
+    titleLabel->setStyleSheet(
         QStringLiteral("color: white; font-weight: bold; font-size: 12px; font-family: Tahoma, "
                        "'Noto Sans CJK SC';"));
 
-    QWidget* buttons = MakeTitleButtons(rzpnlTop);
-    auto* bar = new QHBoxLayout(rzpnlTop);
+    QWidget* buttons = MakeTitleButtons(titleBar_);
+    auto* bar = new QHBoxLayout(titleBar_);
     bar->setContentsMargins(0, 4, 0, 8);
     bar->addStretch(1);
     bar->addWidget(buttons);
 
     connect(button(QStringLiteral("imgMin")), &PictureButton::clicked, this, &MinimiseApplication);
     connect(button(QStringLiteral("imgMax")), &PictureButton::clicked, this,
-            &TFrm_Main::imgMaxClick);
+            &MainWindow::toggleMaximised);
     connect(button(QStringLiteral("imgClose")), &PictureButton::clicked, this,
-            &TFrm_Main::imgCloseClick);
-    return rzpnlTop;
+            &MainWindow::confirmQuit);
+    return titleBar_;
 }
 
-QWidget* TFrm_Main::makeToolbar() {
+QWidget* MainWindow::makeToolbar() {
     auto* toolbar = new QWidget(this);
     toolbar->setFixedHeight(kToolbarHeight);
     new BackgroundPicture(toolbar, QStringLiteral("toolbar_bg.jpg"));
@@ -161,21 +165,21 @@ QWidget* TFrm_Main::makeToolbar() {
         b->setGeometry(x, 0, width, kToolbarHeight);
         x += width;
     }
-    const std::pair<const char*, void (TFrm_Main::*)()> actions[] = {
-        {"Img_HomePage", &TFrm_Main::Img_HomePageClick},
-        {"Img_KaoSTK", &TFrm_Main::Img_KaoSTKClick},
-        {"Img_KaoSTG", &TFrm_Main::Img_KaoSTGClick},
-        {"Img_MySC", &TFrm_Main::Img_MySCClick},
-        {"ImgPeopleMachine", &TFrm_Main::ImgPeopleMachineClick},
-        {"Img_ProblemSearch", &TFrm_Main::Img_ProblemSearchClick},
-        {"Img_ErrorProblem", &TFrm_Main::Img_ErrorProblemClick},
-        {"Img_SoftUpdate", &TFrm_Main::Img_SoftUpdateClick}};
+    const std::pair<const char*, void (MainWindow::*)()> actions[] = {
+        {"Img_HomePage", &MainWindow::openHome},
+        {"Img_KaoSTK", &MainWindow::openPracticePanel},
+        {"Img_KaoSTG", &MainWindow::openSyllabus},
+        {"Img_MySC", &MainWindow::openFavourites},
+        {"ImgPeopleMachine", &MainWindow::openExam},
+        {"Img_ProblemSearch", &MainWindow::openSearch},
+        {"Img_ErrorProblem", &MainWindow::openWrongAnswers},
+        {"Img_SoftUpdate", &MainWindow::checkForUpdateNow}};
     for (const auto& [name, action] : actions)
         connect(button(QLatin1String(name)), &PictureButton::clicked, this, action);
     return toolbar;
 }
 
-QWidget* TFrm_Main::makeHomePanel() {
+QWidget* MainWindow::makeHomePanel() {
     auto* home = new QWidget(work_);
     home->setObjectName(QStringLiteral("rzpnlMain_Home"));
     new BackgroundPicture(home, QStringLiteral("home_bg.jpg"));
@@ -187,23 +191,23 @@ QWidget* TFrm_Main::makeHomePanel() {
                                   {"Image12", 360}})
         homeSpot(home, name, 752, y);
     homeSpot(home, "imgImg_WenZi", 244, 62)->setCursor(Qt::ArrowCursor);
-    lbl_showDate = new QLabel(QStringLiteral("0"), home);
-    lbl_showDate->setObjectName(QStringLiteral("lbl_showDate"));
-    lbl_showDate->move(398, 62);
-    lbl_showDate->setStyleSheet(
+    daysLeft = new QLabel(QStringLiteral("0"), home);
+    daysLeft->setObjectName(QStringLiteral("lbl_showDate"));
+    daysLeft->move(398, 62);
+    daysLeft->setStyleSheet(
         QStringLiteral("color: #E53935; font-weight: bold; font-size: 26px; font-family: Tahoma, "
                        "'Noto Sans CJK SC';"));
-    Image13_ = homeSpot(home, "Image13", 426, 62);
-    Image13_->setCursor(Qt::ArrowCursor);
+    daysWord_ = homeSpot(home, "Image13", 426, 62);
+    daysWord_->setCursor(Qt::ArrowCursor);
     setCountdown(QStringLiteral("0"));
 
-    auto* Label2 = new QLabel(QStringLiteral("在这里设置[考试]天数"), home);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->move(244, 118);
-    Label2->setCursor(Qt::PointingHandCursor);
-    Label2->setStyleSheet(
+    auto* setDateLink = new QLabel(QStringLiteral("在这里设置[考试]天数"), home);
+    setDateLink->setObjectName(QStringLiteral("Label2"));
+    setDateLink->move(244, 118);
+    setDateLink->setCursor(Qt::PointingHandCursor);
+    setDateLink->setStyleSheet(
         QStringLiteral("color: #0F7FC4; font-size: 14px; text-decoration: underline;"));
-    Label2->installEventFilter(this);
+    setDateLink->installEventFilter(this);
 
     homeSpot(home, "Image10", 245, 102)->resize(485, 1);
     homeSpot(home, "Image17", 245, 148)->resize(485, 1);
@@ -212,16 +216,16 @@ QWidget* TFrm_Main::makeHomePanel() {
     homeSpot(home, "Image8", 231, 230)->setCursor(Qt::ArrowCursor);
     homeSpot(home, "Image15", 598, 225);
     connect(homeSpot(home, "Img_Mnks", 319, 329), &PictureButton::clicked, this,
-            &TFrm_Main::Img_KaoSTKClick);
+            &MainWindow::openPracticePanel);
 
     // Backup from its picture and from the two separator lines, restore from its own.
     for (const char* name : {"Image1", "Image10", "Image17"})
         connect(home->findChild<PictureButton*>(QString::fromLatin1(name)), &PictureButton::clicked,
-                this, [] { Frm_data_bak->exec(); });
+                this, [this] { backup_->exec(); });
     connect(home->findChild<PictureButton*>(QStringLiteral("Image12")), &PictureButton::clicked,
-            this, [] { Frm_data_huiF->exec(); });
+            this, [this] { restore_->exec(); });
     connect(home->findChild<PictureButton*>(QStringLiteral("img_study_notes")),
-            &PictureButton::clicked, this, &TFrm_Main::img_study_notesClick);
+            &PictureButton::clicked, this, &MainWindow::openNoteCollection);
 
     // The vendor's pages, as this installation names them; one it does not name is no link.
     for (const auto& [name, url] : {std::pair{"on_line_problem", config_.onlineBankUrl},
@@ -241,46 +245,46 @@ QWidget* TFrm_Main::makeHomePanel() {
     return home;
 }
 
-QWidget* TFrm_Main::makeStatusBar() {
-    Pnl_Bottom = new QWidget(this);
-    StatusBar1 = MakeStatusPanels(Pnl_Bottom);
-    return Pnl_Bottom;
+QWidget* MainWindow::makeStatusBar() {
+    bottomBar_ = new QWidget(this);
+    statusPanels = MakeStatusPanels(bottomBar_);
+    return bottomBar_;
 }
 
-PictureButton* TFrm_Main::button(const QString& name) const {
+PictureButton* MainWindow::button(const QString& name) const {
     return findChild<PictureButton*>(name);
 }
 
-void TFrm_Main::setCountdown(const QString& text) {
-    lbl_showDate->setText(text);
-    lbl_showDate->adjustSize();
+void MainWindow::setCountdown(const QString& text) {
+    daysLeft->setText(text);
+    daysLeft->adjustSize();
     // "天" follows the number, however many digits it has.
-    Image13_->move(std::max(426, lbl_showDate->geometry().right() + 4), 62);
+    daysWord_->move(std::max(426, daysLeft->geometry().right() + 4), 62);
 }
 
-QList<QWidget*> TFrm_Main::panels() const {
-    return {rzpnlMain_Home, rzpnlKaoSDG, rzpnlKaoSProblem, rzpnlCommon};
+QList<QWidget*> MainWindow::panels() const {
+    return {homePanel, syllabusPanel, practicePanel, collectionPanel};
 }
 
-void TFrm_Main::hideAllPanel() {
+void MainWindow::hideAllPanels() {
     for (QWidget* panel : panels())
         panel->setVisible(false);
 }
 
-void TFrm_Main::showPanel(QWidget* panel) {
-    hideAllPanel();
+void MainWindow::showPanel(QWidget* panel) {
+    hideAllPanels();
     panel->setVisible(true);
     panel->raise();
 }
 
-void TFrm_Main::initPanel() {
+void MainWindow::clearCollectionView() {
     // A view that never showed a page has nothing to clear; loading a blank one would start its
     // renderer for nothing.
-    if (!wb2->url().isEmpty())
-        WBLoadHTML(wb2, QString());
+    if (!collectionView->url().isEmpty())
+        LoadPage(collectionView, QString());
 }
 
-void TFrm_Main::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shown_) {
         shown_ = true;
@@ -288,167 +292,169 @@ void TFrm_Main::showEvent(QShowEvent* event) {
     }
 }
 
-void TFrm_Main::firstShow() {
-    kv::Database& db = Dm_Sqlite->db();
+void MainWindow::firstShow() {
+    kv::Database& db = app_.bank.db();
     kv::Query subject = db.prepare(QStringLiteral("select * from kemu "));
     const bool hasSubject = subject.next();
     const QString mz = hasSubject ? subject.text(QStringLiteral("mz")) : QString();
-    sChkURL = ReleaseFileUrl(config_.updateBaseUrl, mz);
+    app_.releaseFileUrl = ReleaseFileUrl(config_.updateBaseUrl, mz);
     if (hasSubject)
-        Label1->setText(subject.text(QStringLiteral("ID")));
+        titleLabel->setText(subject.text(QStringLiteral("ID")));
 
     setCountdown(CountdownText(LoadExamDate(db), QDateTime::currentDateTime()));
     if (!questionCount_)
         countQuestions();
-    StatusBar1[0]->setText(QStringLiteral("正式版试题量：") + QString::number(*questionCount_));
-    main_function_type = QStringLiteral("99");
-    Timer2.start();
-    kemu = Label1->text();
+    statusPanels[0]->setText(QStringLiteral("正式版试题量：") + QString::number(*questionCount_));
+    currentFunction = QStringLiteral("99");
+    updateCheckDelay.start();
+    app_.subjectTitle = titleLabel->text();
 }
 
-void TFrm_Main::countQuestions() {
-    questionCount_ = BankQuestionCount(Dm_Sqlite->db());
+void MainWindow::countQuestions() {
+    questionCount_ = BankQuestionCount(app_.bank.db());
 }
 
-void TFrm_Main::Img_HomePageClick() {
+void MainWindow::openHome() {
     if (isMaximized())
         showNormal();
-    main_function_type = QStringLiteral("99");
-    showPanel(rzpnlMain_Home);
+    currentFunction = QStringLiteral("99");
+    showPanel(homePanel);
 }
 
-void TFrm_Main::Img_KaoSTKClick() {
-    initPanel();
-    main_function_type = QStringLiteral("9");
-    showPanel(rzpnlKaoSProblem);
-    rzpnlKaoSProblem->enter();
+void MainWindow::openPracticePanel() {
+    clearCollectionView();
+    currentFunction = QStringLiteral("9");
+    showPanel(practicePanel);
+    practicePanel->enter();
 }
 
-PageHooks TFrm_Main::pageHooks() {
-    return {[](const QuestionContext& question) {
-                TFrm_Notes notes(question);
-                Frm_Notes = &notes;
+PageHooks MainWindow::pageHooks(AppContext& app) {
+    return {[&app](const QuestionContext& question) {
+                NotesWindow notes(app, question);
                 notes.exec();
             },
-            [](const QuestionContext& question) {
+            [&app](const QuestionContext& question) {
                 // The report names the subject and the section last opened.
-                TFrm_Feedback feedback(question, kemu, first_Row1);
+                FeedbackWindow feedback(app, question, app.subjectTitle, app.lastSectionTitle);
                 feedback.exec();
             },
             {}};
 }
 
-void TFrm_Main::openPractice(const SectionRow& section) {
-    first_Row1 = section.title;
+PracticeWindow* MainWindow::practiceWindow() const {
+    return lastPractice_;
+}
+
+void MainWindow::openPractice(const SectionRow& section) {
+    app_.lastSectionTitle = section.title;
     // Several practice windows may be open; each works on its own section.
-    Frm_Problem = new TFrm_Problem(section, StatusBar1[0]->text(), pageHooks());
-    Frm_Problem->show();
+    lastPractice_ = new PracticeWindow(app_, section, statusPanels[0]->text(), pageHooks(app_));
+    lastPractice_->show();
 }
 
-void TFrm_Main::Img_KaoSTGClick() {
-    initPanel();
-    showPanel(rzpnlKaoSDG);
-    rzpnlKaoSDG->enter();
+void MainWindow::openSyllabus() {
+    clearCollectionView();
+    showPanel(syllabusPanel);
+    syllabusPanel->enter();
 }
 
-void TFrm_Main::loadCollectionTree(int functionType) {
-    collection_ = CollectionTreeRows(Dm_Sqlite->db(), functionType);
+void MainWindow::loadCollectionTree(int functionType) {
+    collection_ = CollectionTreeRows(app_.bank.db(), functionType);
     QList<TreeRow> rows;
     for (const CollectionNode& node : std::as_const(collection_))
         rows.append(node.row);
-    dxDBTreeView3->fill(rows);
+    collectionTree->fill(rows);
     // A collection's tree is small: every section shows at once.
-    dxDBTreeView3->expandAll();
-    dxDBTreeView3->setEnabled(!rows.isEmpty());
+    collectionTree->expandAll();
+    collectionTree->setEnabled(!rows.isEmpty());
     if (rows.isEmpty()) {
         if (const QString message = EmptyCollectionMessage(functionType); !message.isEmpty())
-            InfoDlg(message);
+            app_.messages.info(message);
     }
 }
 
-void TFrm_Main::Timer2Timer() {
-    Timer2.stop();  // once a run
-    if (sChkURL.isEmpty())
+void MainWindow::runUpdateCheck() {
+    updateCheckDelay.stop();  // once a run
+    if (app_.releaseFileUrl.isEmpty())
         return;  // no address, no check
-    const QString url = sChkURL;
+    const QString url = app_.releaseFileUrl;
     const QString file = AppPath() + QStringLiteral("tmp.ini");
     // The server may be slow or away: the download runs beside the window, never in it.
     const auto failure = std::make_shared<QString>();
-    QThread* worker = QThread::create([failure, url, file] { *failure = DownLoadFile(url, file); });
+    QThread* worker = QThread::create([failure, url, file] { *failure = DownloadFile(url, file); });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, this, [this, failure, url] {
         // Silent on every failure, which goes to the log.
         if (CheckAfterDownload(url, *failure, AppPath()) != UpdateState::Due)
             return;
-        PlainMessage(QStringLiteral("软件需要更新"), QStringLiteral("信息"));
+        app_.messages.plain(QStringLiteral("软件需要更新"), QStringLiteral("信息"));
         startUpdater();
     });
     worker->start();
 }
 
-void TFrm_Main::Img_SoftUpdateClick() {
-    if (sChkURL.isEmpty()) {
-        InfoDlg(QStringLiteral("未设置软件升级地址，无法检查更新"));
+void MainWindow::checkForUpdateNow() {
+    if (app_.releaseFileUrl.isEmpty()) {
+        app_.messages.info(QStringLiteral("未设置软件升级地址，无法检查更新"));
         return;
     }
     if (!netCheck()) {
-        InfoDlg(QStringLiteral("请检查网络连接"));
+        app_.messages.info(QStringLiteral("请检查网络连接"));
         return;
     }
     switch (CheckForUpdate(AppPath())) {
         case UpdateState::Unknown:
-            InfoDlg(QStringLiteral("暂时无法获取最新版本信息，请稍后再试"));
+            app_.messages.info(QStringLiteral("暂时无法获取最新版本信息，请稍后再试"));
             return;
         case UpdateState::Current:
-            InfoDlg(QStringLiteral("已经是最新版本"));
+            app_.messages.info(QStringLiteral("已经是最新版本"));
             return;
         case UpdateState::Due:
             break;
     }
-    InfoDlg(QStringLiteral("软件需要更新"));
+    app_.messages.info(QStringLiteral("软件需要更新"));
     startUpdater();
 }
 
-void TFrm_Main::ImgPeopleMachineClick() {
-    if (!BringExamWindowForward())
-        OpenExamLogin();
+void MainWindow::openExam() {
+    examRoom_.enter();
 }
 
-void TFrm_Main::Img_MySCClick() {
-    initPanel();
-    main_function_type = QStringLiteral("1");
-    showPanel(rzpnlCommon);
+void MainWindow::openFavourites() {
+    clearCollectionView();
+    currentFunction = QStringLiteral("1");
+    showPanel(collectionPanel);
     loadCollectionTree(1);
 }
 
-void TFrm_Main::img_study_notesClick() {
-    // wb2 keeps the page it shows until a section is chosen.
-    main_function_type = QStringLiteral("2");
-    showPanel(rzpnlCommon);
+void MainWindow::openNoteCollection() {
+    // collectionView keeps the page it shows until a section is chosen.
+    currentFunction = QStringLiteral("2");
+    showPanel(collectionPanel);
     loadCollectionTree(2);
 }
 
-void TFrm_Main::Img_ErrorProblemClick() {
-    initPanel();
+void MainWindow::openWrongAnswers() {
+    clearCollectionView();
     loadCollectionTree(3);
-    main_function_type = QStringLiteral("3");
-    showPanel(rzpnlCommon);
+    currentFunction = QStringLiteral("3");
+    showPanel(collectionPanel);
 }
 
-void TFrm_Main::Img_ProblemSearchClick() {
-    initPanel();
-    main_function_type = QStringLiteral("4");
-    showPanel(rzpnlCommon);
-    initPanel();
-    Frm_Problem_Search->functionType = 4;
-    Frm_Problem_Search->exec();
+void MainWindow::openSearch() {
+    clearCollectionView();
+    currentFunction = QStringLiteral("4");
+    showPanel(collectionPanel);
+    clearCollectionView();
+    search_->functionType = 4;
+    search_->exec();
     // Whatever happened in the window: a cancelled search shows the previous results.
     loadCollectionTree(4);
 }
 
-void TFrm_Main::dxDBTreeView3Click(QTreeWidgetItem* node) {
+void MainWindow::openCollectionSection(QTreeWidgetItem* node) {
     if (!node) {
-        PlainMessage(QStringLiteral("无收藏！"));
+        app_.messages.plain(QStringLiteral("无收藏！"));
         return;
     }
     if (node->childCount() > 0)
@@ -460,43 +466,44 @@ void TFrm_Main::dxDBTreeView3Click(QTreeWidgetItem* node) {
     bool isNumber = false;
     const int kind = found != collection_.cend() ? found->levelType.toInt(&isNumber) : 0;
     if (!isNumber) {
-        PlainMessage(QStringLiteral("无收藏！"));
+        app_.messages.plain(QStringLiteral("无收藏！"));
         return;
     }
     try {
-        if (CollectionPageBody(Dm_Sqlite->db(), kind, treeId, main_function_type.toInt(), wb2))
+        if (CollectionPageBody(app_.bank.db(), kind, treeId, currentFunction.toInt(),
+                               collectionView))
             pageSection_ = {kind, treeId};
     } catch (const std::exception&) {
-        PlainMessage(QStringLiteral("无收藏！"));
+        app_.messages.plain(QStringLiteral("无收藏！"));
     }
 }
 
-void TFrm_Main::imgMaxClick() {
-    if (rzpnlMain_Home->isVisible()) {
-        InfoDlg(QStringLiteral("首页不允许最大化！"));
+void MainWindow::toggleMaximised() {
+    if (homePanel->isVisible()) {
+        app_.messages.info(QStringLiteral("首页不允许最大化！"));
         return;
     }
     ToggleMaximised(this, button(QStringLiteral("imgMax")));
 }
 
-void TFrm_Main::imgCloseClick() {
-    if (OKCancelDlg(QStringLiteral("确定退出系统？")) != 1)
+void MainWindow::confirmQuit() {
+    if (app_.messages.confirm(QStringLiteral("确定退出系统？")) != 1)
         return;
     hide();
     QCoreApplication::quit();
 }
 
-void TFrm_Main::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing by the system goes through the same question as the close button.
     event->ignore();
-    imgCloseClick();
+    confirmQuit();
 }
 
-bool TFrm_Main::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonPress)
         return QWidget::eventFilter(watched, event);
     if (watched->objectName() == QStringLiteral("Label2")) {
-        Frm_SetDate->exec();
+        setDate_->exec();
         return true;
     }
     return QWidget::eventFilter(watched, event);

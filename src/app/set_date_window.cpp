@@ -1,6 +1,7 @@
 #include "set_date_window.h"
 
-#include "dm_sqlite.h"
+#include "app_context.h"
+#include "bank_connection.h"
 #include "exam_date.h"
 #include "messages.h"
 
@@ -10,9 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-QPointer<TFrm_SetDate> Frm_SetDate;
-
-TFrm_SetDate::TFrm_SetDate() {
+SetDateWindow::SetDateWindow(AppContext& app) : app_(app) {
     setWindowTitle(QStringLiteral("设置考试日期"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -20,38 +19,38 @@ TFrm_SetDate::TFrm_SetDate() {
     setModal(true);
 
     const QLocale chinese(QLocale::Chinese, QLocale::China);
-    Dk_SetDate = new QDateEdit(this);
-    Dk_SetDate->setGeometry(8, 19, 180, 26);
-    Dk_SetDate->setLocale(chinese);
-    Dk_SetDate->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    Dk_SetDate->setCalendarPopup(true);
-    auto* calendar = new QCalendarWidget(Dk_SetDate);
+    examDay = new QDateEdit(this);
+    examDay->setGeometry(8, 19, 180, 26);
+    examDay->setLocale(chinese);
+    examDay->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    examDay->setCalendarPopup(true);
+    auto* calendar = new QCalendarWidget(examDay);
     calendar->setLocale(chinese);
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setGridVisible(true);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    Dk_SetDate->setCalendarWidget(calendar);
+    examDay->setCalendarWidget(calendar);
     // The day is chosen from the calendar only; typing is refused.
-    Dk_SetDate->installEventFilter(this);
-    Dk_SetDate->findChild<QLineEdit*>()->installEventFilter(this);
+    examDay->installEventFilter(this);
+    examDay->findChild<QLineEdit*>()->installEventFilter(this);
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setGeometry(200, 19, 85, 26);
     ok->setDefault(true);
     setFocusProxy(ok);
-    connect(ok, &QPushButton::clicked, this, &TFrm_SetDate::confirm);
+    connect(ok, &QPushButton::clicked, this, &SetDateWindow::confirm);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setGeometry(294, 19, 85, 26);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFrm_SetDate::showEvent(QShowEvent* event) {
-    const auto stored = LoadExamDate(Dm_Sqlite->db());
-    Dk_SetDate->setDate(stored ? stored->date() : QDate::currentDate());
+void SetDateWindow::showEvent(QShowEvent* event) {
+    const auto stored = LoadExamDate(app_.bank.db());
+    examDay->setDate(stored ? stored->date() : QDate::currentDate());
     QDialog::showEvent(event);
 }
 
-bool TFrm_SetDate::eventFilter(QObject* watched, QEvent* event) {
+bool SetDateWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel) {
         const auto* key =
             event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
@@ -62,10 +61,10 @@ bool TFrm_SetDate::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TFrm_SetDate::confirm() {
-    const QDate day = Dk_SetDate->date();
-    SaveExamDate(Dm_Sqlite->db(), day);
+void SetDateWindow::confirm() {
+    const QDate day = examDay->date();
+    SaveExamDate(app_.bank.db(), day);
     Q_EMIT countdownChanged(CountdownText(day.startOfDay(), QDateTime::currentDateTime()));
-    PlainMessage(QStringLiteral("考试时间设定成功！！！"));
+    app_.messages.plain(QStringLiteral("考试时间设定成功！！！"));
     accept();
 }

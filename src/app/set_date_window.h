@@ -1,16 +1,16 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
+struct AppContext;
 class QDateEdit;
 
 // Where the candidate sets the exam day, chosen from a calendar only.
-class TFrm_SetDate : public QDialog {
+class SetDateWindow : public QDialog {
     Q_OBJECT
 public:
-    TFrm_SetDate();
-    QDateEdit* Dk_SetDate;
+    explicit SetDateWindow(AppContext& app);
+    QDateEdit* examDay;
 
     // "确定": stores the day, reports the new countdown, says so and closes.
     void confirm();
@@ -21,6 +21,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-};
 
-extern QPointer<TFrm_SetDate> Frm_SetDate;
+private:
+    AppContext& app_;
+};

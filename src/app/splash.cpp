@@ -8,34 +8,34 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 
-QPointer<TfrmSplash> frmSplash;
-
-TfrmSplash::TfrmSplash() {
+Splash::Splash() {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setFixedSize(523, 285);
-    auto* Image1 = new QLabel(this);
-    Image1->setGeometry(rect());
-    Image1->setScaledContents(true);
+    auto* label = new QLabel(this);
+    label->setGeometry(rect());
+    label->setScaledContents(true);
     const QPixmap picture(PicturePath(QStringLiteral("Splash.jpg")));
     if (picture.isNull())
         ProcessLogQuietly(AppPath(), QStringLiteral("Load Image\\Splash.png failed!"));
     else
-        Image1->setPixmap(picture);
+        label->setPixmap(picture);
 
-    Timer1.setSingleShot(true);
-    Timer1.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the splash 5 % early or late
-    Timer1.setInterval(5000);
-    connect(&Timer1, &QTimer::timeout, this, [this] {
+    splashTime.setSingleShot(true);
+    splashTime.setTimerType(
+        Qt::PreciseTimer);  // a coarse timer may end the splash 5 % early or late
+    splashTime.setInterval(5000);
+    connect(&splashTime, &QTimer::timeout, this, [this] {
         hide();
         if (mainWindow_)
             mainWindow_->show();
     });
-    Timer1.start();
+    splashTime.start();
 }
 
-void TfrmSplash::showPainted() {
+void Splash::showPainted() {
     QEventLoop loop;
     // The loop may have ended by the time limit when the paint comes.
     WhenFirstPainted(this, [guard = QPointer<QEventLoop>(&loop)] {
@@ -47,7 +47,7 @@ void TfrmSplash::showPainted() {
     loop.exec();
 }
 
-void TfrmSplash::showEvent(QShowEvent* event) {
+void Splash::showEvent(QShowEvent* event) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move((area.width() - width()) / 2, (area.height() - height()) / 2 - 60);

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 // The splash picture shown for five seconds at start-up; then the main window takes over.
-class TfrmSplash : public QWidget {
+class Splash : public QWidget {
     Q_OBJECT
 public:
-    TfrmSplash();
+    Splash();
     // The window that takes over when the splash time is up.
     void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
     // Shows the splash and returns once it is on the screen (at most a second later), so that
@@ -16,7 +15,7 @@ public:
     void showPainted();
 
     // Ends the splash phase when it runs out.
-    QTimer Timer1;
+    QTimer splashTime;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -24,5 +23,3 @@ protected:
 private:
     QWidget* mainWindow_ = nullptr;
 };
-
-extern QPointer<TfrmSplash> frmSplash;

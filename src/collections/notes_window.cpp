@@ -1,6 +1,7 @@
 #include "notes_window.h"
 
-#include "dm_sqlite.h"
+#include "app_context.h"
+#include "bank_connection.h"
 #include "messages.h"
 #include "notes.h"
 #include "page_document.h"
@@ -14,9 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-QPointer<TFrm_Notes> Frm_Notes;
-
-TFrm_Notes::TFrm_Notes(const QuestionContext& context) : question(context) {
+NotesWindow::NotesWindow(AppContext& app, const QuestionContext& context)
+    : question(context), app_(app) {
     setWindowTitle(QStringLiteral("笔记"));
     setFixedSize(997, 514);
     setModal(true);
@@ -32,19 +32,20 @@ TFrm_Notes::TFrm_Notes(const QuestionContext& context) : question(context) {
     frame->setGeometry(8, 8, 980, 287);
     auto* inside = new QVBoxLayout(frame);
     inside->setContentsMargins(1, 1, 1, 1);
-    WebBrowser1 = new WebBrowserView(frame);
-    WebBrowser1->setCursor(Qt::PointingHandCursor);
-    inside->addWidget(WebBrowser1);
+    questionView = new WebBrowserView(frame);
+    questionView->setCursor(Qt::PointingHandCursor);
+    inside->addWidget(questionView);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(8, 301, 979, 165);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setPlaceholderText(QStringLiteral("在这里写下本题的笔记"));
-    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; font-size: 14px; }"));
+    noteEdit = new QPlainTextEdit(this);
+    noteEdit->setGeometry(8, 301, 979, 165);
+    noteEdit->setFrameShape(QFrame::NoFrame);
+    noteEdit->setPlaceholderText(QStringLiteral("在这里写下本题的笔记"));
+    noteEdit->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: white; font-size: 14px; }"));
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setGeometry(409, 473, 98, 33);
-    connect(ok, &QPushButton::clicked, this, &TFrm_Notes::confirm);
+    connect(ok, &QPushButton::clicked, this, &NotesWindow::confirm);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setGeometry(521, 472, 99, 34);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -53,7 +54,7 @@ TFrm_Notes::TFrm_Notes(const QuestionContext& context) : question(context) {
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TFrm_Notes::showEvent(QShowEvent* event) {
+void NotesWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Once per opening: a restore after minimising shows the window again, with the note as the
     // candidate left it.
@@ -62,13 +63,13 @@ void TFrm_Notes::showEvent(QShowEvent* event) {
     loaded_ = true;
     // The page loads once the window runs: closing it while the page still loads then ends it.
     QTimer::singleShot(0, this, [this] {
-        kv::Database& db = Dm_Sqlite->db();
-        Memo1->setPlainText(LoadNote(db, question.questionId));
-        WBLoadHTML(WebBrowser1, NotesBody(db, question.sectionKind, question.questionId));
+        kv::Database& db = app_.bank.db();
+        noteEdit->setPlainText(LoadNote(db, question.questionId));
+        LoadPage(questionView, NotesBody(db, question.sectionKind, question.questionId));
     });
 }
 
-void TFrm_Notes::confirm() {
-    SaveNote(Dm_Sqlite->db(), question, Memo1->toPlainText());
-    InfoDlg(QStringLiteral("笔记保存成功！"));
+void NotesWindow::confirm() {
+    SaveNote(app_.bank.db(), question, noteEdit->toPlainText());
+    app_.messages.info(QStringLiteral("笔记保存成功！"));
 }

@@ -3,20 +3,20 @@
 #include "page_actions.h"
 
 #include <QDialog>
-#include <QPointer>
 
+struct AppContext;
 class QPlainTextEdit;
 class WebBrowserView;
 
 // The note on one question: the question above, read-only, the note below.
-class TFrm_Notes : public QDialog {
+class NotesWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrm_Notes(const QuestionContext& question);
+    NotesWindow(AppContext& app, const QuestionContext& question);
 
     const QuestionContext question;
-    WebBrowserView* WebBrowser1;
-    QPlainTextEdit* Memo1;
+    WebBrowserView* questionView;
+    QPlainTextEdit* noteEdit;
 
     // "确定": stores the note and says so; the window stays open.
     void confirm();
@@ -25,8 +25,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    AppContext& app_;
     bool loaded_ = false;
 };
-
-// The notes window shown last.
-extern QPointer<TFrm_Notes> Frm_Notes;

@@ -22,7 +22,7 @@ constexpr qsizetype kLongestPattern = 50000;
 
 // One search scope: the boxes that select it and its statement.
 struct Scope {
-    int number;  // stored as the hits' LEVEL_TYPE
+    int number;  // stored as the hits' sectionKind
     std::array<bool SearchBoxes::*, 2> boxes;
     // The rows carry upper_level_id: a hit inside a group is stored as its group.
     bool storesGroups;
@@ -32,19 +32,19 @@ struct Scope {
 
 constexpr Scope kScopes[] = {
     {1,
-     {&SearchBoxes::RadioProblem, nullptr},
+     {&SearchBoxes::singleChoice, nullptr},
      false,
      {"select distinct(a.level_id),a.tree_id from ICOM_RADIO_LEVEL_TABLE "
       "a,ICOM_RADIO_QUESTION_TABLE b where a.LEVEL_ID= b.LEVEL_ID and ((a.LEVEL_VALUE like '%",
       "%') or (b.QUESTION_VALUE like '%", "%'))"}},
     {2,
-     {&SearchBoxes::CommonAnswerProblem, nullptr},
+     {&SearchBoxes::sharedAnswers, nullptr},
      false,
      {"select distinct(a.level_id),a.tree_id from ICOM_B_RADIO_LEVEL_TABLE a where a.LEVEL_VALUE "
       "like '%",
       "%'", nullptr}},
     {3,
-     {&SearchBoxes::CommonProblem, &SearchBoxes::ReadProblem},
+     {&SearchBoxes::sharedStems, &SearchBoxes::cases},
      true,
      {"select distinct(a.level_id),a.tree_id,a.upper_level_id from ICOM_ALL_LEVEL_TABLE "
       "a,ICOM_ALL_QUESTION_TABLE b where a.LEVEL_ID= b.LEVEL_ID and ((a.LEVEL_VALUE like '%",

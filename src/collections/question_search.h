@@ -8,10 +8,10 @@ class Database;
 
 // The four boxes of the search window: which kinds of question the search looks through.
 struct SearchBoxes {
-    bool RadioProblem = false;         // 单选题: single-choice questions and their options
-    bool CommonAnswerProblem = false;  // 共用备选答案: rows of the shared-answer groups
-    bool CommonProblem = false;        // 共用题干单选题: case rows and their options
-    bool ReadProblem = false;          // 案例分析题: the same case rows
+    bool singleChoice = false;   // 单选题: single-choice questions and their options
+    bool sharedAnswers = false;  // 共用备选答案: rows of the shared-answer groups
+    bool sharedStems = false;    // 共用题干单选题: case rows and their options
+    bool cases = false;          // 案例分析题: the same case rows
 };
 
 // What a search ends with: the message to show (none when the search ran through) and how many

@@ -16,7 +16,7 @@ struct ChoiceForm {
     qint64 code;
     bool underStem;
     Choice choice;
-    const char* optionRows;  // completed by the item's LEVEL_ID
+    const char* optionRows;  // completed by the item's questionId
 };
 constexpr ChoiceForm kChoiceForms[] = {
     {1, false, Choice::Radio, "select * from ICOM_Person_Machine_Answer where LEVEL_ID="},
@@ -113,7 +113,7 @@ std::optional<QString> ExamPageBody(Database& db, qint64 lsid, bool handedIn, Br
         return std::nullopt;
     std::optional<QString> body = ExamItemBody(db, row, handedIn);
     if (view && body) {
-        WBLoadHTML_Answer(view, *body);
+        LoadExamPage(view, *body);
         showRecordedLetter(view, row);
     }
     return body;

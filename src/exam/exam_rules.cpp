@@ -36,13 +36,13 @@ struct Notice {
 };
 
 const Notice kNotices[] = {
-    {1, 1, 1, false, &NoticeFlags::multi_problem,
+    {1, 1, 1, false, &NoticeFlags::part2Shown,
      "共用备选答案（每个提问有1个得分点）：以下每\r道考题有2-5个提问，每道考题从五个共用备选答\r"
      "案中选择一个最佳答案。"},
-    {2, 2, 2, true, &NoticeFlags::common_problem,
+    {2, 2, 2, true, &NoticeFlags::part3Shown,
      "共用题干单选题：（每个提问有1个得分点）：以下每道考题有2~6个提问，每个提问有五个备选答案，"
      "请选择一个最佳答案。"},
-    {3, 2, 3, true, &NoticeFlags::read_problem,
+    {3, 2, 3, true, &NoticeFlags::part4Shown,
      "案例分析题：请从11个案例中任选8个案例作答。每个案例至少有3个提问，每个提问有6~12个备选答案，"
      "其中正确答案有1个或几个，每选择一个正确答案得1个得分点，每选择一个错误答案扣1个得分点，扣至本"
      "提问得分点为0！"},
@@ -104,7 +104,7 @@ PartCounts CountParts(kv::Database& db) {
     return counts;
 }
 
-MoveDecision answerStatus(const PartCounts& counts, int a, int b, NoticeFlags& flags) {
+MoveDecision DecideMove(const PartCounts& counts, int a, int b, NoticeFlags& flags) {
     MoveDecision decision;
     // Only the part being left is examined; moves inside a part are never refused.
     for (int p = 1; p <= kParts; ++p)
@@ -179,7 +179,7 @@ int AnsweredCount(kv::Database& db) {
         db, QStringLiteral("select count(*) from ICOM_Person_Machine where IF_TRUE in (1,2)"));
 }
 
-int AnswerScore(kv::Database& db, int lsid, const QString& judgment, const QString& answer) {
+int RecordAnswer(kv::Database& db, int lsid, const QString& judgment, const QString& answer) {
     const int mark = judgment == QLatin1String("right")   ? 1
                      : judgment == QLatin1String("error") ? 2
                                                           : 0;

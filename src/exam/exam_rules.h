@@ -22,9 +22,9 @@ PartCounts CountParts(kv::Database& db);
 
 // The part notices already shown on the current paper; a new paper starts with fresh flags.
 struct NoticeFlags {
-    bool multi_problem = false;
-    bool common_problem = false;
-    bool read_problem = false;
+    bool part2Shown = false;
+    bool part3Shown = false;
+    bool part4Shown = false;
 };
 
 // A move from page a to page b: whether it is refused, and the notices to show, in order (texts),
@@ -34,7 +34,7 @@ struct MoveDecision {
     bool refused = false;
     QList<QString> notices;
 };
-MoveDecision answerStatus(const PartCounts& counts, int a, int b, NoticeFlags& flags);
+MoveDecision DecideMove(const PartCounts& counts, int a, int b, NoticeFlags& flags);
 
 // The message of a refused move.
 QString RefusedMoveMessage();
@@ -63,4 +63,4 @@ int AnsweredCount(kv::Database& db);
 
 // Records the candidate's answer on item `lsid`: its mark from the page's judgment ("right" 1,
 // "error" 2, anything else 0) and the answer upper-cased. The mark.
-int AnswerScore(kv::Database& db, int lsid, const QString& judgment, const QString& answer);
+int RecordAnswer(kv::Database& db, int lsid, const QString& judgment, const QString& answer);

@@ -1,8 +1,9 @@
 #include "exam_window.h"
 
 #include "action_link.h"
+#include "app_context.h"
 #include "app_path.h"
-#include "dm_sqlite.h"
+#include "bank_connection.h"
 #include "exam_markup.h"
 #include "messages.h"
 #include "paper_assembly.h"
@@ -17,8 +18,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProcess>
+#include <QPointer>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -27,9 +29,6 @@
 
 #include <algorithm>
 #include <exception>
-
-QPointer<TFrm_PeopleMachineMain> Frm_PeopleMachineMain;
-QPointer<TFrm_Knowledge> Frm_Knowledge;
 
 namespace {
 
@@ -62,7 +61,7 @@ QLabel* label(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-TFrm_PeopleMachineMain::TFrm_PeopleMachineMain() {
+ExamWindow::ExamWindow(AppContext& app) : app_(app) {
     setObjectName(QStringLiteral("Frm_PeopleMachineMain"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -78,32 +77,33 @@ TFrm_PeopleMachineMain::TFrm_PeopleMachineMain() {
     layout->setSpacing(0);
 
     // Title bar with the close picture.
-    auto* pnl1 = new QWidget(this);
-    pnl1->setFixedHeight(34);
-    new BackgroundPicture(pnl1, QStringLiteral("title_bg.jpg"));
-    auto* caption = label(pnl1, QStringLiteral("人机对话"));
+    auto* titleBar = new QWidget(this);
+    titleBar->setFixedHeight(34);
+    new BackgroundPicture(titleBar, QStringLiteral("title_bg.jpg"));
+    auto* caption = label(titleBar, QStringLiteral("人机对话"));
     caption->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 14px;"));
-    auto* img2 = new PictureButton(QStringLiteral("imgClose"), PictureSet::TitleBar, pnl1);
-    img2->setObjectName(QStringLiteral("img2"));
-    img2->setFixedSize(27, 22);
-    connect(img2, &PictureButton::clicked, this, &QWidget::close);
-    auto* titleRow = new QHBoxLayout(pnl1);
+    auto* closeButton =
+        new PictureButton(QStringLiteral("imgClose"), PictureSet::TitleBar, titleBar);
+    closeButton->setObjectName(QStringLiteral("img2"));
+    closeButton->setFixedSize(27, 22);
+    connect(closeButton, &PictureButton::clicked, this, &QWidget::close);
+    auto* titleRow = new QHBoxLayout(titleBar);
     titleRow->setContentsMargins(14, 4, 0, 8);
     titleRow->addWidget(caption);
     titleRow->addStretch(1);
-    titleRow->addWidget(img2);
-    layout->addWidget(pnl1);
+    titleRow->addWidget(closeButton);
+    layout->addWidget(titleBar);
 
     // The candidate's particulars, fixed.
-    auto* pnl7 = new QWidget(this);
-    pnl7->setFixedHeight(56);
-    auto* header = new QGridLayout(pnl7);
+    auto* particularsBar = new QWidget(this);
+    particularsBar->setFixedHeight(56);
+    auto* header = new QGridLayout(particularsBar);
     header->setContentsMargins(24, 6, 24, 6);
     const char* particulars[] = {"所在教室：01教室",   "姓名：测试考生 ",    "当前场次：测试场次",
                                  "准考证号：0000001 ", "报考专业：测试专业", "座位号：0001号"};
     for (int i = 0; i < 6; ++i)
-        header->addWidget(label(pnl7, QString::fromUtf8(particulars[i])), i / 3, i % 3);
-    layout->addWidget(pnl7);
+        header->addWidget(label(particularsBar, QString::fromUtf8(particulars[i])), i / 3, i % 3);
+    layout->addWidget(particularsBar);
 
     // The page, and the navigator on the right.
     auto* middle = new QHBoxLayout;
@@ -113,16 +113,16 @@ TFrm_PeopleMachineMain::TFrm_PeopleMachineMain() {
     new BackgroundPicture(page, QStringLiteral("exam_bg.jpg"));
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    wb1 = new WebBrowserView(page);
-    pageLayout->addWidget(wb1);
+    pageView = new WebBrowserView(page);
+    pageLayout->addWidget(pageView);
     middle->addWidget(page, 1);
 
-    auto* ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setFixedWidth(kNavigatorWidth);
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* navigatorScroll = new QScrollArea(this);
+    navigatorScroll->setFixedWidth(kNavigatorWidth);
+    navigatorScroll->setFrameShape(QFrame::NoFrame);
+    navigatorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     navigatorArea_ = MakeNavigatorArea(QColor(0xF4, 0xF9, 0xFD), QColor(0xF4, 0xF9, 0xFD));
-    ScrollBox1->setWidget(navigatorArea_);
+    navigatorScroll->setWidget(navigatorArea_);
     const struct {
         int x;
         QColor colour;
@@ -140,93 +140,94 @@ TFrm_PeopleMachineMain::TFrm_PeopleMachineMain() {
         legendLabels << label(navigatorArea_, QString::fromUtf8(l.text));
         legendLabels.last()->move(l.x + 30, 20);
     }
-    Lbl_right = legendLabels[0];
-    Lbl_Error = legendLabels[1];
-    middle->addWidget(ScrollBox1);
+    rightLegend = legendLabels[0];
+    wrongLegend = legendLabels[1];
+    middle->addWidget(navigatorScroll);
     layout->addLayout(middle, 1);
 
     // Moves, calculator, hand-in, time and progress.
-    auto* pnl8 = new QWidget(this);
-    pnl8->setFixedHeight(64);
-    auto* bottom = new QHBoxLayout(pnl8);
+    auto* bottomBar = new QWidget(this);
+    bottomBar->setFixedHeight(64);
+    auto* bottom = new QHBoxLayout(bottomBar);
     bottom->setContentsMargins(20, 8, 20, 8);
-    btn_Prev = pictureButton(pnl8, "exam_prev.png", "btn_Prev");
-    btn_Next = pictureButton(pnl8, "exam_next.png", "btn_Next");
-    btn3 = pictureButton(pnl8, "exam_calc.png", "btn3");
-    btn5 = pictureButton(pnl8, "exam_handin.png", "btn5");
-    for (QPushButton* b : {btn_Prev, btn_Next, btn3, btn5})
+    previousButton = pictureButton(bottomBar, "exam_prev.png", "btn_Prev");
+    nextButton = pictureButton(bottomBar, "exam_next.png", "btn_Next");
+    calculatorButton = pictureButton(bottomBar, "exam_calc.png", "btn3");
+    handInButton = pictureButton(bottomBar, "exam_handin.png", "btn5");
+    for (QPushButton* b : {previousButton, nextButton, calculatorButton, handInButton})
         bottom->addWidget(b);
     bottom->addSpacing(24);
-    bottom->addWidget(label(pnl8, QStringLiteral("考试总时间是120分钟，剩余时间是：")));
-    Label9 = label(pnl8, QString::number(kMinutes));
-    Label9->setStyleSheet(QStringLiteral("color: #E53935; font-weight: bold; font-size: 18px;"));
-    bottom->addWidget(Label9);
-    bottom->addWidget(label(pnl8, QStringLiteral("分钟")));
+    bottom->addWidget(label(bottomBar, QStringLiteral("考试总时间是120分钟，剩余时间是：")));
+    minutesLeft = label(bottomBar, QString::number(kMinutes));
+    minutesLeft->setStyleSheet(
+        QStringLiteral("color: #E53935; font-weight: bold; font-size: 18px;"));
+    bottom->addWidget(minutesLeft);
+    bottom->addWidget(label(bottomBar, QStringLiteral("分钟")));
     bottom->addStretch(1);
-    bottom->addWidget(label(pnl8, QStringLiteral("总题数：")));
-    ProgressBar1 = new QProgressBar(pnl8);
-    ProgressBar1->setFixedWidth(160);
-    ProgressBar1->setTextVisible(false);
-    bottom->addWidget(ProgressBar1);
-    Lbl_Curr_Total = label(pnl8, QStringLiteral("0"));
-    Lbl_Total = label(pnl8, QStringLiteral("/0"));
-    bottom->addWidget(Lbl_Curr_Total);
-    bottom->addWidget(Lbl_Total);
-    layout->addWidget(pnl8);
+    bottom->addWidget(label(bottomBar, QStringLiteral("总题数：")));
+    progress = new QProgressBar(bottomBar);
+    progress->setFixedWidth(160);
+    progress->setTextVisible(false);
+    bottom->addWidget(progress);
+    answeredCount = label(bottomBar, QStringLiteral("0"));
+    itemCount = label(bottomBar, QStringLiteral("/0"));
+    bottom->addWidget(answeredCount);
+    bottom->addWidget(itemCount);
+    layout->addWidget(bottomBar);
 
-    connect(btn_Prev, &QPushButton::clicked, this, &TFrm_PeopleMachineMain::btn_PrevClick);
-    connect(btn_Next, &QPushButton::clicked, this, &TFrm_PeopleMachineMain::btn_NextClick);
-    connect(btn3, &QPushButton::clicked, this, &TFrm_PeopleMachineMain::openCalculator);
-    connect(btn5, &QPushButton::clicked, this, &TFrm_PeopleMachineMain::btn5Click);
+    connect(previousButton, &QPushButton::clicked, this, &ExamWindow::showPrevious);
+    connect(nextButton, &QPushButton::clicked, this, &ExamWindow::showNext);
+    connect(calculatorButton, &QPushButton::clicked, this, &ExamWindow::openCalculator);
+    connect(handInButton, &QPushButton::clicked, this, &ExamWindow::handIn);
 
     // Answers come as "http://scbt_" + lsid; everything else on the page stays where it is.
-    wb1->setNavigationHandler(
+    pageView->setNavigationHandler(
         {[](const QString& url) { return ParseActionLink(url, LinkHost::Exam).has_value(); },
          [this](const QString& url, const LinkValues& held) { answered(url, held); }});
     // Closing while the page loads or an answer waits to be recorded is carried out once they
     // are done.
-    new CloseAfterWaits(this, wb1);
+    new CloseAfterWaits(this, pageView);
 
-    tmr1.setInterval(60000);
-    connect(&tmr1, &QTimer::timeout, this, &TFrm_PeopleMachineMain::tmrtime1Timer);
-    tmr1.start();
+    countdown.setInterval(60000);
+    connect(&countdown, &QTimer::timeout, this, &ExamWindow::onCountdownTick);
+    countdown.start();
 }
 
-TFrm_PeopleMachineMain::~TFrm_PeopleMachineMain() {
+ExamWindow::~ExamWindow() {
     calculator_.close();  // the calculator leaves the room with the candidate
 }
 
-void TFrm_PeopleMachineMain::showEvent(QShowEvent* event) {
+void ExamWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_)
         return;
     shown_ = true;
-    FormShow();
+    startPaper();
 }
 
-void TFrm_PeopleMachineMain::FormShow() {
-    kv::Database& db = Dm_Sqlite->db();
+void ExamWindow::startPaper() {
+    kv::Database& db = app_.bank.db();
     try {
         AssemblePaper(db);
         buildNavigator();
         items_ = ExamItemCount(db);
     } catch (const std::exception& e) {
         // Without a paper there is nothing to sit: say why and leave the room.
-        InfoDlg(QString::fromUtf8(e.what()));
+        app_.messages.info(QString::fromUtf8(e.what()));
         close();
         return;
     }
-    Lbl_Total->setText(QStringLiteral("/") + QString::number(items_));
-    ProgressBar1->setMaximum(std::max(items_, 1));
+    itemCount->setText(QStringLiteral("/") + QString::number(items_));
+    progress->setMaximum(std::max(items_, 1));
     notices_ = {};
-    JiaoJuan_Flag = false;
+    handedIn = false;
     if (showPage(1))
-        NowPageCount = 1;
-    PageStatus();
+        currentPage = 1;
+    showPageStatus();
 }
 
-void TFrm_PeopleMachineMain::buildNavigator() {
-    const NavigatorLayout layout = ExamNavigatorLayout(Dm_Sqlite->db());
+void ExamWindow::buildNavigator() {
+    const NavigatorLayout layout = ExamNavigatorLayout(app_.bank.db());
     int bottom = 60;
     for (const NavigatorHeading& h : layout.headings) {
         auto* heading = new QLabel(h.title, navigatorArea_);
@@ -239,69 +240,69 @@ void TFrm_PeopleMachineMain::buildNavigator() {
         QPushButton* button = MakeNavigatorButton(b.caption, navigatorArea_);
         button->setObjectName(QStringLiteral("Dy_panel%1").arg(b.lsid));
         button->setGeometry(b.geometry);
-        connect(button, &QPushButton::clicked, this, [this, lsid = b.lsid] { BtnOnclick(lsid); });
+        connect(button, &QPushButton::clicked, this, [this, lsid = b.lsid] { jumpTo(lsid); });
         button->show();
         bottom = std::max(bottom, b.geometry.bottom());
     }
     navigatorArea_->resize(kNavigatorWidth - 18, bottom + 20);
 }
 
-QPushButton* TFrm_PeopleMachineMain::navigatorButton(int lsid) const {
+QPushButton* ExamWindow::navigatorButton(int lsid) const {
     return navigatorArea_->findChild<QPushButton*>(QStringLiteral("Dy_panel%1").arg(lsid));
 }
 
-void TFrm_PeopleMachineMain::colour(int lsid, NavigatorColour c) {
+void ExamWindow::colour(int lsid, NavigatorColour c) {
     if (QPushButton* b = navigatorButton(lsid))
         SetNavigatorColour(b, c);
 }
 
-bool TFrm_PeopleMachineMain::showPage(int n) {
+bool ExamWindow::showPage(int n) {
     // A page that cannot be built leaves the previous one in place, and the move undone.
     try {
-        return ExamPageBody(Dm_Sqlite->db(), n, JiaoJuan_Flag, wb1).has_value();
+        return ExamPageBody(app_.bank.db(), n, handedIn, pageView).has_value();
     } catch (const std::exception&) {
         return false;
     }
 }
 
-void TFrm_PeopleMachineMain::PageStatus() {
-    setUsable(btn_Next, NowPageCount < items_);
-    setUsable(btn_Prev, NowPageCount > 1);
-    if (JiaoJuan_Flag)
+void ExamWindow::showPageStatus() {
+    setUsable(nextButton, currentPage < items_);
+    setUsable(previousButton, currentPage > 1);
+    if (handedIn)
         return;  // the results stay on the navigator
-    for (const auto& [lsid, mark] : ItemMarks(Dm_Sqlite->db()))
+    for (const auto& [lsid, mark] : ItemMarks(app_.bank.db()))
         colour(lsid, mark == 1 || mark == 2 ? NavigatorColour::Green : NavigatorColour::Face);
-    colour(NowPageCount, NavigatorColour::Red);
+    colour(currentPage, NavigatorColour::Red);
 }
 
-void TFrm_PeopleMachineMain::move(int target) {
+void ExamWindow::moveTo(int target) {
     const MoveDecision decision =
-        answerStatus(CountParts(Dm_Sqlite->db()), NowPageCount, target, notices_);
+        DecideMove(CountParts(app_.bank.db()), currentPage, target, notices_);
     for (const QString& notice : decision.notices)
-        InfoDlg(notice);
+        app_.messages.info(notice);
     if (decision.refused) {
-        InfoDlg(RefusedMoveMessage());
+        app_.messages.info(RefusedMoveMessage());
         return;
     }
     if (!showPage(target))
         return;
-    NowPageCount = target;
-    PageStatus();
+    currentPage = target;
+    showPageStatus();
 }
 
-void TFrm_PeopleMachineMain::btn_PrevClick() {
-    move(NowPageCount - 1);
+void ExamWindow::showPrevious() {
+    moveTo(currentPage - 1);
 }
 
-void TFrm_PeopleMachineMain::btn_NextClick() {
-    move(NowPageCount + 1);
+void ExamWindow::showNext() {
+    moveTo(currentPage + 1);
 }
 
-void TFrm_PeopleMachineMain::BtnOnclick(int lsid) {
-    move(lsid);
+void ExamWindow::jumpTo(int lsid) {
+    moveTo(lsid);
 }
 
-void TFrm_PeopleMachineMain::answered(const QString& url, const LinkValues& held) {
+void ExamWindow::answered(const QString& url, const LinkValues& held) {
     if (scored_)
         return;  // a scored paper takes no more answers
     const auto link = ParseActionLink(url, LinkHost::Exam);
@@ -314,16 +315,16 @@ void TFrm_PeopleMachineMain::answered(const QString& url, const LinkValues& held
     if (!held.contains(judgment) || !held.contains(answer))
         return;
     const int lsid = link->id.toInt();
-    kv::Database& db = Dm_Sqlite->db();
-    const int mark = AnswerScore(db, lsid, held[judgment], held[answer].toUpper());
+    kv::Database& db = app_.bank.db();
+    const int mark = RecordAnswer(db, lsid, held[judgment], held[answer].toUpper());
     if (mark == 1 || mark == 2)
         colour(lsid, NavigatorColour::Green);
     const int answered = AnsweredCount(db);
-    Lbl_Curr_Total->setText(QString::number(answered));
-    ProgressBar1->setValue(answered);
+    answeredCount->setText(QString::number(answered));
+    progress->setValue(answered);
 }
 
-void TFrm_PeopleMachineMain::openCalculator() {
+void ExamWindow::openCalculator() {
     // One calculator a room: a second click brings the running one to the front. A missing
     // program is not reported.
     if (calculator_.state() != QProcess::NotRunning) {
@@ -333,53 +334,53 @@ void TFrm_PeopleMachineMain::openCalculator() {
     calculator_.start(AppPath() + QStringLiteral("calc"), {});
 }
 
-void TFrm_PeopleMachineMain::tmrtime1Timer() {
-    const int left = Label9->text().toInt() - 1;
-    Label9->setText(QString::number(left));
+void ExamWindow::onCountdownTick() {
+    const int left = minutesLeft->text().toInt() - 1;
+    minutesLeft->setText(QString::number(left));
     if (left > 0)
         return;
-    tmr1.stop();
-    btn5Click();
+    countdown.stop();
+    handIn();
 }
 
-void TFrm_PeopleMachineMain::btn5Click() {
-    if (JiaoJuan_Flag) {
-        InfoDlg(QStringLiteral("已交卷，不允许重复交卷！"));
+void ExamWindow::handIn() {
+    if (handedIn) {
+        app_.messages.info(QStringLiteral("已交卷，不允许重复交卷！"));
         return;
     }
     // Answers given before the hand-in count; none recorded after the scoring.
-    wb1->runPendingActions();
+    pageView->runPendingActions();
     scored_ = true;
     try {
-        HandInPaper(Dm_Sqlite->db());
+        HandInPaper(app_.bank.db());
     } catch (const std::exception& e) {
         // Nothing was recorded; the candidate may try again.
         scored_ = false;
-        InfoDlg(QString::fromUtf8(e.what()));
+        app_.messages.info(QString::fromUtf8(e.what()));
         return;
     }
-    const QPointer<TFrm_PeopleMachineMain> self(this);
-    TFrm_Knowledge report(this);
-    Frm_Knowledge = &report;
+    const QPointer<ExamWindow> self(this);
+    ScoreReport report(app_, this);
     report.exec();
     if (self)
-        JiaoJuan_Flag = true;
+        handedIn = true;
 }
 
-void TFrm_PeopleMachineMain::paintResults() {
-    for (const auto& [lsid, mark] : ItemMarks(Dm_Sqlite->db())) {
+void ExamWindow::paintResults() {
+    for (const auto& [lsid, mark] : ItemMarks(app_.bank.db())) {
         if (mark == 1)
             colour(lsid, NavigatorColour::Green);
         else if (mark == 2)
             colour(lsid, NavigatorColour::Red);
     }
-    Lbl_right->setText(QStringLiteral("正确"));
-    Lbl_Error->setText(QStringLiteral("错误"));
-    Lbl_right->adjustSize();
-    Lbl_Error->adjustSize();
+    rightLegend->setText(QStringLiteral("正确"));
+    wrongLegend->setText(QStringLiteral("错误"));
+    rightLegend->adjustSize();
+    wrongLegend->adjustSize();
 }
 
-TFrm_Knowledge::TFrm_Knowledge(QWidget* parent) : QDialog(parent) {
+ScoreReport::ScoreReport(AppContext& app, ExamWindow* exam)
+    : QDialog(exam), app_(app), exam_(exam) {
     setObjectName(QStringLiteral("Frm_Knowledge"));
     setWindowTitle(QStringLiteral("考试成绩"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -401,7 +402,7 @@ TFrm_Knowledge::TFrm_Knowledge(QWidget* parent) : QDialog(parent) {
     product->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 14px;"));
     auto* imgClose = new PictureButton(QStringLiteral("imgClose"), PictureSet::TitleBar, strip);
     imgClose->setFixedSize(27, 22);
-    connect(imgClose, &PictureButton::clicked, this, &TFrm_Knowledge::SpeedButton1Click);
+    connect(imgClose, &PictureButton::clicked, this, &ScoreReport::backToPaper);
     auto* stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(10, 4, 0, 8);
     stripRow->addWidget(logo);
@@ -415,81 +416,59 @@ TFrm_Knowledge::TFrm_Knowledge(QWidget* parent) : QDialog(parent) {
                              QStringLiteral("试题数目"), QStringLiteral("答对数目"),
                              QStringLiteral("总分"),     QStringLiteral("得分"),
                              QStringLiteral("正确率")};
-    RzDBGrid1 = new QTableWidget(0, int(titles.size()), this);
-    RzDBGrid1->setHorizontalHeaderLabels(titles);
-    RzDBGrid1->setColumnHidden(0, true);
+    scoreTable = new QTableWidget(0, int(titles.size()), this);
+    scoreTable->setHorizontalHeaderLabels(titles);
+    scoreTable->setColumnHidden(0, true);
     // The part's title 60 wide (in full as its hint); the counts share the rest.
-    RzDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    RzDBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
-    RzDBGrid1->setColumnWidth(1, 60);
-    RzDBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    RzDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RzDBGrid1->setSelectionMode(QAbstractItemView::NoSelection);
-    RzDBGrid1->verticalHeader()->setVisible(false);
-    layout->addWidget(RzDBGrid1, 1);
+    scoreTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    scoreTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    scoreTable->setColumnWidth(1, 60);
+    scoreTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scoreTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    scoreTable->setSelectionMode(QAbstractItemView::NoSelection);
+    scoreTable->verticalHeader()->setVisible(false);
+    layout->addWidget(scoreTable, 1);
 
     auto* bottom = new QWidget(this);
     auto* bottomRow = new QHBoxLayout(bottom);
     bottomRow->setContentsMargins(8, 6, 8, 6);
-    auto* SpeedButton1 = new QPushButton(QStringLiteral("查看试卷答题情况"), bottom);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TFrm_Knowledge::SpeedButton1Click);
+    auto* backButton = new QPushButton(QStringLiteral("查看试卷答题情况"), bottom);
+    connect(backButton, &QPushButton::clicked, this, &ScoreReport::backToPaper);
     bottomRow->addStretch(1);
-    bottomRow->addWidget(SpeedButton1);
+    bottomRow->addWidget(backButton);
     layout->addWidget(bottom);
 }
 
-void TFrm_Knowledge::showEvent(QShowEvent* event) {
+void ScoreReport::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const QVector<KnowledgeScore> scores = KnowledgeScores(Dm_Sqlite->db());
-    RzDBGrid1->setRowCount(int(scores.size()));
+    const QVector<PartScore> scores = PartScores(app_.bank.db());
+    scoreTable->setRowCount(int(scores.size()));
     for (int r = 0; r < scores.size(); ++r) {
-        const KnowledgeScore& s = scores[r];
-        const QString cells[] = {QString::number(s.SUBJECT_TYPE_ID),
-                                 s.SUBJECT_TYPE_TITLE,
-                                 QString::number(s.PROBLEM_TOTAL),
-                                 QString::number(s.RIGHT_TOTAL),
-                                 QString::number(s.SCORE_TOTAL),
-                                 QString::number(s.SCORE),
-                                 QString::number(s.ACCURACY) + QLatin1Char('%')};
+        const PartScore& s = scores[r];
+        const QString cells[] = {QString::number(s.partId),
+                                 s.title,
+                                 QString::number(s.items),
+                                 QString::number(s.right),
+                                 QString::number(s.available),
+                                 QString::number(s.scored),
+                                 QString::number(s.accuracy) + QLatin1Char('%')};
         for (int c = 0; c < 7; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setToolTip(cells[c]);
-            RzDBGrid1->setItem(r, c, item);
+            scoreTable->setItem(r, c, item);
         }
     }
     if (const QWidget* over = parentWidget())
         move(over->geometry().center() - rect().center());
 }
 
-void TFrm_Knowledge::SpeedButton1Click() {
+void ScoreReport::backToPaper() {
     accept();
 }
 
-void TFrm_Knowledge::done(int result) {
+void ScoreReport::done(int result) {
     // However the report is closed (its button, its close picture, Esc), the results go onto
     // the navigator: there is no other way to them.
-    if (Frm_PeopleMachineMain)
-        Frm_PeopleMachineMain->paintResults();
+    exam_->paintResults();
     QDialog::done(result);
-}
-
-bool BringExamWindowForward() {
-    if (!Frm_PeopleMachineMain)
-        return false;
-    BringForward(Frm_PeopleMachineMain);
-    return true;
-}
-
-bool OpenExamWindow() {
-    // One exam at a time, whichever way it is started: a second window would answer and hand in
-    // the paper of the first.
-    if (BringExamWindowForward())
-        return false;
-    auto* window = new TFrm_PeopleMachineMain;
-    Frm_PeopleMachineMain = window;
-    // The examination room takes the whole screen, also where no window manager sizes it.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window->setGeometry(screen->geometry());
-    window->showFullScreen();
-    return true;
 }

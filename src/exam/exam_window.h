@@ -5,11 +5,11 @@
 #include "window_chrome.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
 
+struct AppContext;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -20,34 +20,34 @@ class WebBrowserView;
 // The simulated examination room: the paper one item per page, a navigator of the items grouped by
 // exam part, the part rules, a 120-minute countdown and the hand-in. Every answer is written into
 // the paper the moment it is given.
-class TFrm_PeopleMachineMain : public QWidget {
+class ExamWindow : public QWidget {
     Q_OBJECT
 public:
-    TFrm_PeopleMachineMain();
-    ~TFrm_PeopleMachineMain() override;
+    explicit ExamWindow(AppContext& app);
+    ~ExamWindow() override;
 
-    WebBrowserView* wb1;
-    QPushButton* btn_Prev;
-    QPushButton* btn_Next;
-    QPushButton* btn3;  // calculator
-    QPushButton* btn5;  // hand in
-    QLabel* Label9;     // minutes left
-    QLabel* Lbl_Curr_Total;
-    QLabel* Lbl_Total;
-    QProgressBar* ProgressBar1;
-    QLabel* Lbl_right;
-    QLabel* Lbl_Error;
-    QTimer tmr1;  // the countdown, a tick a minute
+    WebBrowserView* pageView;
+    QPushButton* previousButton;
+    QPushButton* nextButton;
+    QPushButton* calculatorButton;
+    QPushButton* handInButton;
+    QLabel* minutesLeft;
+    QLabel* answeredCount;
+    QLabel* itemCount;
+    QProgressBar* progress;
+    QLabel* rightLegend;
+    QLabel* wrongLegend;
+    QTimer countdown;  // a tick a minute
 
-    int NowPageCount = 1;
-    bool JiaoJuan_Flag = false;  // handed in, once the score report has closed
+    int currentPage = 1;
+    bool handedIn = false;  // once the score report has closed
     QPushButton* navigatorButton(int lsid) const;
 
-    void btn_PrevClick();
-    void btn_NextClick();
-    void BtnOnclick(int lsid);
-    void btn5Click();  // hand in
-    void tmrtime1Timer();
+    void showPrevious();
+    void showNext();
+    void jumpTo(int lsid);
+    void handIn();
+    void onCountdownTick();
     // The results on the navigator: right green, wrong red; the legend says so.
     void paintResults();
 
@@ -55,17 +55,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormShow();
+    void startPaper();
     void buildNavigator();
     // Shows page n; false (and the previous page stays) when it cannot be built.
     bool showPage(int n);
     // Moves to page `target` under the part rules.
-    void move(int target);
-    void PageStatus();
+    void moveTo(int target);
+    void showPageStatus();
     void answered(const QString& url, const LinkValues& held);
     void openCalculator();
     void colour(int lsid, NavigatorColour colour);
 
+    AppContext& app_;
     QWidget* navigatorArea_;
     NoticeFlags notices_;
     int items_ = 0;
@@ -75,24 +76,19 @@ private:
 };
 
 // The score report of a hand-in: the score table, and the way back to the paper with its results.
-class TFrm_Knowledge : public QDialog {
+class ScoreReport : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrm_Knowledge(QWidget* parent = nullptr);
-    QTableWidget* RzDBGrid1;
+    ScoreReport(AppContext& app, ExamWindow* exam);
+    QTableWidget* scoreTable;
     // "查看试卷答题情况", and the close picture.
-    void SpeedButton1Click();
+    void backToPaper();
     void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    AppContext& app_;
+    ExamWindow* exam_;
 };
-
-extern QPointer<TFrm_PeopleMachineMain> Frm_PeopleMachineMain;
-extern QPointer<TFrm_Knowledge> Frm_Knowledge;
-
-// Starts a simulated exam: a new paper in a new exam window, shown full screen, not modal. While
-// an exam window is open, brings that one forward instead and answers false.
-bool OpenExamWindow();
-// Brings the open exam window forward; false when there is none.
-bool BringExamWindowForward();

@@ -1,5 +1,7 @@
 #include "login_screens.h"
 
+#include "app_context.h"
+#include "exam_room.h"
 #include "messages.h"
 #include "picture_button.h"
 #include "window_chrome.h"
@@ -11,9 +13,6 @@
 
 #include <span>
 #include <vector>
-
-QPointer<TFrm_PeopleMachineLogin> Frm_PeopleMachineLogin;
-QPointer<TFrm_PeopleMachineType> Frm_PeopleMachineType;
 
 namespace {
 
@@ -92,12 +91,6 @@ void makeScreen(QWidget* screen, const char* name) {
     screen->setAttribute(Qt::WA_DeleteOnClose);
 }
 
-// Maximised; it covers the screen also where no window manager answers the request.
-void showMaximisedOnScreen(QWidget* screen) {
-    screen->setGeometry(screen->screen()->availableGeometry());
-    screen->showMaximized();
-}
-
 // A picture at its designed top and size; its left edge comes with the placement.
 QLabel* picture(QWidget* screen, const char* name, const QString& file, int top, QSize size) {
     auto* label = new QLabel(screen);
@@ -108,7 +101,7 @@ QLabel* picture(QWidget* screen, const char* name, const QString& file, int top,
     return label;
 }
 
-QLabel* background(QWidget* screen, const QString& file) {
+QLabel* stretchedBackground(QWidget* screen, const QString& file) {
     auto* label = new BackgroundPicture(screen, file);
     label->setObjectName(QStringLiteral("Image1"));
     return label;
@@ -126,38 +119,37 @@ QLabel* caption(QWidget* screen, const char* name, const QString& text, int top,
 
 }  // namespace
 
-TFrm_PeopleMachineLogin::TFrm_PeopleMachineLogin() {
+ExamLoginScreen::ExamLoginScreen(ExamRoom& room) : room_(room) {
     makeScreen(this, "Frm_PeopleMachineLogin");
-    Image1 = background(this, QStringLiteral("login_bg.jpg"));
-    Image2 = picture(this, "Image2", QStringLiteral("login_panel.png"), 110, QSize(771, 338));
-    Image3 = picture(this, "Image3", QStringLiteral("login_seat.png"), 472, QSize(380, 200));
-    Image4 = picture(this, "Image4", QStringLiteral("login_badge.png"), 472, QSize(380, 200));
-    Label1 = caption(this, "Label1", kExamTitle, 137, kTitleStyle.arg(u"#0B5B91").arg(32));
-    Label2 = caption(this, "Label2", QStringLiteral("准考证号："), 279, kTextStyle.arg(15));
+    background = stretchedBackground(this, QStringLiteral("login_bg.jpg"));
+    panel = picture(this, "Image2", QStringLiteral("login_panel.png"), 110, QSize(771, 338));
+    seatNumber = picture(this, "Image3", QStringLiteral("login_seat.png"), 472, QSize(380, 200));
+    dataBadge = picture(this, "Image4", QStringLiteral("login_badge.png"), 472, QSize(380, 200));
+    title = caption(this, "Label1", kExamTitle, 137, kTitleStyle.arg(u"#0B5B91").arg(32));
+    ticketLabel = caption(this, "Label2", QStringLiteral("准考证号："), 279, kTextStyle.arg(15));
     // As high as the field, so that the two read as one line.
-    Label2->setFixedHeight(38);
+    ticketLabel->setFixedHeight(38);
 
     // The field's box is drawn on the panel behind it.
-    Edit1 = new QLineEdit(QStringLiteral("00000000001"), this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setFrame(false);
-    Edit1->setStyleSheet(QStringLiteral("background: transparent; ") + kTextStyle.arg(17));
-    Edit1->setTextMargins(10, 0, 10, 0);
-    Edit1->setGeometry(0, 279, 202, 38);
+    ticketEdit = new QLineEdit(QStringLiteral("00000000001"), this);
+    ticketEdit->setObjectName(QStringLiteral("Edit1"));
+    ticketEdit->setFrame(false);
+    ticketEdit->setStyleSheet(QStringLiteral("background: transparent; ") + kTextStyle.arg(17));
+    ticketEdit->setTextMargins(10, 0, 10, 0);
+    ticketEdit->setGeometry(0, 279, 202, 38);
 
     const struct {
         QPushButton*& button;
         const char* name;
         const char* text;
         QString style;
-        void (TFrm_PeopleMachineLogin::*click)();
+        void (ExamLoginScreen::*click)();
     } buttons[] = {
-        {RzBitBtn1, "RzBitBtn1", "登录考场",
-         kPushStyle.arg(u"white", u"#0F7FC4", u"#34BBF6", u"#1590D7"),
-         &TFrm_PeopleMachineLogin::RzBitBtn1Click},
-        {RzBitBtn2, "RzBitBtn2", "退出考场",
+        {enterButton, "RzBitBtn1", "登录考场",
+         kPushStyle.arg(u"white", u"#0F7FC4", u"#34BBF6", u"#1590D7"), &ExamLoginScreen::enterRoom},
+        {leaveButton, "RzBitBtn2", "退出考场",
          kPushStyle.arg(u"#2A3642", u"#C3CDD7", u"#FFFFFF", u"#E6ECF1"),
-         &TFrm_PeopleMachineLogin::RzBitBtn2Click},
+         &ExamLoginScreen::leaveRoom},
     };
     for (const auto& b : buttons) {
         b.button = new QPushButton(QString::fromUtf8(b.text), this);
@@ -169,47 +161,43 @@ TFrm_PeopleMachineLogin::TFrm_PeopleMachineLogin() {
     }
 }
 
-void TFrm_PeopleMachineLogin::showEvent(QShowEvent* event) {
+void ExamLoginScreen::showEvent(QShowEvent* event) {
     placeAcrossCentre(this, kLoginPlacement);
     QWidget::showEvent(event);
 }
 
-void TFrm_PeopleMachineLogin::RzBitBtn1Click() {
-    if (Frm_PeopleMachineType) {
-        BringForward(Frm_PeopleMachineType);
-        return;
-    }
-    Frm_PeopleMachineType = new TFrm_PeopleMachineType(this);
-    showMaximisedOnScreen(Frm_PeopleMachineType);
+void ExamLoginScreen::enterRoom() {
+    room_.openCandidateScreen();
 }
 
-void TFrm_PeopleMachineLogin::RzBitBtn2Click() {
+void ExamLoginScreen::leaveRoom() {
     close();
 }
 
-TFrm_PeopleMachineType::TFrm_PeopleMachineType(TFrm_PeopleMachineLogin* loginScreen)
-    : QWidget(loginScreen) {
+CandidateScreen::CandidateScreen(ExamRoom& room, ExamLoginScreen* loginScreen)
+    : QWidget(loginScreen), room_(room) {
     makeScreen(this, "Frm_PeopleMachineType");
     setWindowModality(Qt::ApplicationModal);
-    Image1 = background(this, QStringLiteral("candidate_bg.jpg"));
-    Image2 = picture(this, "Image2", QStringLiteral("seat_monitor.png"), 110, QSize(205, 170));
-    Image3 = picture(this, "Image3", QStringLiteral("exam_guide.png"), 295, QSize(205, 295));
-    Image4 = picture(this, "Image4", QStringLiteral("candidate_panel.png"), 110, QSize(420, 480));
-    Label12 = caption(this, "Label12", kExamTitle, 62, kTitleStyle.arg(u"white").arg(20));
+    background = stretchedBackground(this, QStringLiteral("candidate_bg.jpg"));
+    seatNumber = picture(this, "Image2", QStringLiteral("seat_monitor.png"), 110, QSize(205, 170));
+    instructions = picture(this, "Image3", QStringLiteral("exam_guide.png"), 295, QSize(205, 295));
+    photoPanel =
+        picture(this, "Image4", QStringLiteral("candidate_panel.png"), 110, QSize(420, 480));
+    title = caption(this, "Label12", kExamTitle, 62, kTitleStyle.arg(u"white").arg(20));
     int top = kParticularsTop;
     for (const auto& p : kParticulars) {
         particulars << caption(this, p.name, QString::fromUtf8(p.caption), top, kParticularStyle);
         top += kParticularsPitch;
     }
 
-    SpeedButton1 = new PictureButton(this, QStringLiteral("relogin.png"), true);
-    SpeedButton2 = new PictureButton(this, QStringLiteral("start_exam.png"), true);
+    reloginButton = new PictureButton(this, QStringLiteral("relogin.png"), true);
+    startButton = new PictureButton(this, QStringLiteral("start_exam.png"), true);
     const struct {
         PictureButton* button;
         const char* name;
-        void (TFrm_PeopleMachineType::*click)();
-    } buttons[] = {{SpeedButton1, "SpeedButton1", &TFrm_PeopleMachineType::SpeedButton1Click},
-                   {SpeedButton2, "SpeedButton2", &TFrm_PeopleMachineType::SpeedButton2Click}};
+        void (CandidateScreen::*click)();
+    } buttons[] = {{reloginButton, "SpeedButton1", &CandidateScreen::relogin},
+                   {startButton, "SpeedButton2", &CandidateScreen::start}};
     for (const auto& b : buttons) {
         b.button->setObjectName(QString::fromLatin1(b.name));
         b.button->setGeometry(0, 525, 115, 51);
@@ -217,39 +205,28 @@ TFrm_PeopleMachineType::TFrm_PeopleMachineType(TFrm_PeopleMachineLogin* loginScr
     }
 }
 
-void TFrm_PeopleMachineType::showEvent(QShowEvent* event) {
+void CandidateScreen::showEvent(QShowEvent* event) {
     placeAcrossCentre(this, kCandidatePlacement);
     QWidget::showEvent(event);
 }
 
-void TFrm_PeopleMachineType::SpeedButton1Click() {
+void CandidateScreen::relogin() {
     close();
 }
 
-void TFrm_PeopleMachineType::SpeedButton2Click() {
+void CandidateScreen::start() {
     // The screens are freed once control is back in the event loop, which may happen inside
     // the exam start; nothing of this screen is used after closing it.
     const std::function<bool()> start = startExam;
-    if (Frm_PeopleMachineLogin)
-        Frm_PeopleMachineLogin->close();
+    ExamRoom& room = room_;
+    if (ExamLoginScreen* login = room.loginScreen())
+        login->close();
     close();
-    if (!start())
+    if (!(start ? start() : room.startExam()))
         return;  // the exam under way came forward
-    InfoDlg(
+    room.app().messages.info(
         QStringLiteral("第一部分 单选题\r第二部分 共用备选答案\r第三部分 共用题干单选题\r第四部分 "
                        "案例分析题"));
-    InfoDlg(QStringLiteral(
+    room.app().messages.info(QStringLiteral(
         "单选题：（每题1个得分点）：以下每道考题有五个备选答案，请选择一个最佳答案"));
-}
-
-void OpenExamLogin() {
-    // The screens on the way into the exam are there once, like the exam itself.
-    if (Frm_PeopleMachineLogin) {
-        BringForward(Frm_PeopleMachineLogin);
-        if (Frm_PeopleMachineType)
-            BringForward(Frm_PeopleMachineType);
-        return;
-    }
-    Frm_PeopleMachineLogin = new TFrm_PeopleMachineLogin;
-    showMaximisedOnScreen(Frm_PeopleMachineLogin);
 }

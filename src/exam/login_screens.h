@@ -1,13 +1,11 @@
 #pragma once
 
-#include "exam_window.h"
-
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
+class ExamRoom;
 class PictureButton;
 class QLabel;
 class QLineEdit;
@@ -20,60 +18,61 @@ class QPushButton;
 // placed across the screen's centre each time they show. Closing either frees it.
 
 // The login screen: not modal, so the main window stays usable.
-class TFrm_PeopleMachineLogin : public QWidget {
+class ExamLoginScreen : public QWidget {
     Q_OBJECT
 public:
-    TFrm_PeopleMachineLogin();
+    explicit ExamLoginScreen(ExamRoom& room);
 
-    QLabel* Image1;  // the background
-    QLabel* Image2;  // the panel the title, the ticket field and the buttons stand on
-    QLabel* Image3;  // the seat number
-    QLabel* Image4;  // the data badge
-    QLabel* Label1;
-    QLabel* Label2;
-    QLineEdit* Edit1;  // the admission ticket
-    QPushButton* RzBitBtn1;
-    QPushButton* RzBitBtn2;
+    QLabel* background;
+    QLabel* panel;  // the title, the ticket field and the buttons stand on it
+    QLabel* seatNumber;
+    QLabel* dataBadge;
+    QLabel* title;
+    QLabel* ticketLabel;
+    QLineEdit* ticketEdit;
+    QPushButton* enterButton;
+    QPushButton* leaveButton;
 
     // "登录考场": the candidate screen, modal over this one.
-    void RzBitBtn1Click();
+    void enterRoom();
     // "退出考场".
-    void RzBitBtn2Click();
+    void leaveRoom();
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    ExamRoom& room_;
 };
 
 // The candidate screen, modal over the login screen it was opened from.
-class TFrm_PeopleMachineType : public QWidget {
+class CandidateScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrm_PeopleMachineType(TFrm_PeopleMachineLogin* loginScreen);
+    CandidateScreen(ExamRoom& room, ExamLoginScreen* loginScreen);
 
-    // What the start button starts; the exam window unless a test replaces it.
-    std::function<bool()> startExam = OpenExamWindow;
+    // What the start button starts instead of the room's exam, when set (a test's stand-in).
+    // False when an exam under way came forward instead.
+    std::function<bool()> startExam;
 
-    QLabel* Image1;  // the background
-    QLabel* Image2;  // the seat number
-    QLabel* Image3;  // the operating instructions
-    QLabel* Image4;  // the panel with the photo placeholder
-    QLabel* Label12;
-    QList<QLabel*> particulars;  // Label1, Label3, Label8 … Label7, top to bottom
-    PictureButton* SpeedButton1;
-    PictureButton* SpeedButton2;
+    QLabel* background;
+    QLabel* seatNumber;
+    QLabel* instructions;
+    QLabel* photoPanel;  // with the photo placeholder
+    QLabel* title;
+    QList<QLabel*> particulars;  // name, sex, ticket … employer, top to bottom
+    PictureButton* reloginButton;
+    PictureButton* startButton;
 
     // 重新登录: back to the login screen.
-    void SpeedButton1Click();
+    void relogin();
     // 开始考试: both screens close, the exam window opens, then the overview of the exam parts
     // and the rule of part 1 show over it.
-    void SpeedButton2Click();
+    void start();
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    ExamRoom& room_;
 };
-
-extern QPointer<TFrm_PeopleMachineLogin> Frm_PeopleMachineLogin;
-extern QPointer<TFrm_PeopleMachineType> Frm_PeopleMachineType;
-
-// The main window's exam button: a new login screen, shown maximised, not modal.
-void OpenExamLogin();

@@ -80,7 +80,7 @@ void countAndBook(kv::Database& db) {
 
 }  // namespace
 
-QVector<KnowledgeScore> HandInPaper(kv::Database& db) {
+QVector<PartScore> HandInPaper(kv::Database& db) {
     try {
         // The emptied score table joins the transaction, so that a failure keeps the last scores.
         kv::Transaction transaction(db);
@@ -90,7 +90,7 @@ QVector<KnowledgeScore> HandInPaper(kv::Database& db) {
         throw kv::DbError(
             QStringLiteral("交卷未能完成，本次成绩和错题均未保存。\n%1").arg(e.message()));
     }
-    return KnowledgeScores(db);
+    return PartScores(db);
 }
 
 QVector<std::pair<int, int>> ItemMarks(kv::Database& db) {
@@ -103,11 +103,11 @@ QVector<std::pair<int, int>> ItemMarks(kv::Database& db) {
     return marks;
 }
 
-QVector<KnowledgeScore> KnowledgeScores(kv::Database& db) {
-    QVector<KnowledgeScore> scores;
+QVector<PartScore> PartScores(kv::Database& db) {
+    QVector<PartScore> scores;
     kv::Query q = db.prepare(QStringLiteral("select * from TBL_KNOWLEDGE_SCORE"));
     while (q.next())
-        scores.append(KnowledgeScore{
+        scores.append(PartScore{
             q.integer("SUBJECT_TYPE_ID"), q.text("SUBJECT_TYPE_TITLE"), q.integer("PROBLEM_TOTAL"),
             q.integer("RIGHT_TOTAL"), q.value(QStringLiteral("SCORE_TOTAL")).toDouble(),
             q.value(QStringLiteral("SCORE")).toDouble(), q.integer("ACCURACY")});

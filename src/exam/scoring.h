@@ -10,14 +10,14 @@ class Database;
 }
 
 // One row of the score table TBL_KNOWLEDGE_SCORE: an exam part's counts and points.
-struct KnowledgeScore {
-    qint64 SUBJECT_TYPE_ID = 0;
-    QString SUBJECT_TYPE_TITLE;
-    qint64 PROBLEM_TOTAL = 0;  // answerable items, answered or not
-    qint64 RIGHT_TOTAL = 0;
-    double SCORE_TOTAL = 0;  // points available
-    double SCORE = 0;        // points scored
-    qint64 ACCURACY = 0;     // percentage of items right, shown as "85%"
+struct PartScore {
+    qint64 partId = 0;
+    QString title;
+    qint64 items = 0;  // answerable items, answered or not
+    qint64 right = 0;
+    double available = 0;  // points available
+    double scored = 0;     // points scored
+    qint64 accuracy = 0;   // percentage of items right, shown as "85%"
 };
 
 // The hand-in's counting and booking, over the marks the answering left in the current paper.
@@ -28,11 +28,11 @@ struct KnowledgeScore {
 // All of it is one transaction: when a statement fails, the score table and the book stay as
 // they were and a kv::DbError says that the hand-in was not recorded and why; the caller then
 // stays in its answering state.
-QVector<KnowledgeScore> HandInPaper(kv::Database& db);
+QVector<PartScore> HandInPaper(kv::Database& db);
 
 // The mark of every answerable item of the paper (IF_TRUE: 0 not answered, 1 right, 2 wrong), by
 // its lsid.
 QVector<std::pair<int, int>> ItemMarks(kv::Database& db);
 
 // The score table as the last hand-in left it.
-QVector<KnowledgeScore> KnowledgeScores(kv::Database& db);
+QVector<PartScore> PartScores(kv::Database& db);

@@ -292,8 +292,8 @@ QString SubjectHeading(const QString& title, bool subjective) {
                : QStringLiteral("<div style=\"font-size:18px\">") + bold + QStringLiteral("</div>");
 }
 
-QString PublicFourButton(const QString& id, const QString& favouriteLabel,
-                         const QString& notesLabel, BarSpacing spacing) {
+QString ActionButtons(const QString& id, const QString& favouriteLabel, const QString& notesLabel,
+                      BarSpacing spacing) {
     return Filled(
         u"<div style=\" width:100%; margin:0px auto; text-align:right;\">"
         u"<input onfocus=\"this.blur()\" class=\"button\"{sp}id=\"display_answer_{id}\" name=\"\" "

@@ -99,8 +99,8 @@ QString SubjectHeading(const QString& title, bool subjective = false);
 // The action bar under a question: show answer, favourite, error report, note. Collection pages
 // put three spaces after each button's class attribute, practice pages two.
 enum class BarSpacing { Collection, Practice };
-QString PublicFourButton(const QString& id, const QString& favouriteLabel,
-                         const QString& notesLabel, BarSpacing spacing = BarSpacing::Collection);
+QString ActionButtons(const QString& id, const QString& favouriteLabel, const QString& notesLabel,
+                      BarSpacing spacing = BarSpacing::Collection);
 
 // Whether an answer block shows the explanation: not when it contains "null" or is exactly "略".
 bool ShowsExplanation(const QString& explanation);

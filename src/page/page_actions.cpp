@@ -1,9 +1,10 @@
 #include "page_actions.h"
 
+#include "app_context.h"
+#include "bank_connection.h"
 #include "browser_view.h"
 #include "collect_tree.h"
 #include "database.h"
-#include "dm_sqlite.h"
 #include "messages.h"
 
 namespace {
@@ -14,9 +15,9 @@ const QString kRemove = QStringLiteral("取消收藏");
 
 }  // namespace
 
-PageActions::PageActions(LinkHost host, BrowserView* view,
+PageActions::PageActions(AppContext& app, LinkHost host, BrowserView* view,
                          std::function<std::pair<int, qint64>()> section, PageHooks hooks)
-    : host_(host), view_(view), section_(std::move(section)), hooks_(std::move(hooks)) {}
+    : app_(app), host_(host), view_(view), section_(std::move(section)), hooks_(std::move(hooks)) {}
 
 void PageActions::attach() {
     view_->setNavigationHandler(
@@ -30,18 +31,18 @@ void PageActions::act(const QString& url, const LinkValues& held) {
         return;
     const auto [kind, treeId] = section_();
     const QuestionContext context{link->id.toLongLong(), kind, treeId};
-    kv::Database& db = Dm_Sqlite->db();
+    kv::Database& db = app_.bank.db();
     switch (link->verb) {
         case LinkVerb::Favourite:
             toggleFavourite(db, link->id, held, context);
             break;
         case LinkVerb::Feedback:
-            Error_Problem_Id = link->id;
+            lastQuestionId = link->id;
             if (hooks_.openFeedback)
                 hooks_.openFeedback(context);
             break;
         case LinkVerb::Note: {
-            Error_Problem_Id = link->id;
+            lastQuestionId = link->id;
             if (hooks_.openNotes)
                 hooks_.openNotes(context);
             const qint64 notes =
@@ -86,7 +87,7 @@ void PageActions::toggleFavourite(kv::Database& db, const QString& id, const Lin
             tx.commit();
         }
         view_->setAttribute(button, kValue, kRemove);
-        PlainMessage(QStringLiteral("收藏成功"));
+        app_.messages.plain(QStringLiteral("收藏成功"));
         return;
     }
     {
@@ -97,6 +98,6 @@ void PageActions::toggleFavourite(kv::Database& db, const QString& id, const Lin
         PruneFavouriteTree(db, context.treeId);
         tx.commit();
     }
-    PlainMessage(QStringLiteral("取消收藏成功！"));
+    app_.messages.plain(QStringLiteral("取消收藏成功！"));
     view_->setAttribute(button, kValue, kAdd);
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+struct AppContext;
 namespace kv {
 class Database;
 }
@@ -30,8 +31,8 @@ struct PageHooks {
 // tree id of its questions.
 class PageActions {
 public:
-    PageActions(LinkHost host, BrowserView* view, std::function<std::pair<int, qint64>()> section,
-                PageHooks hooks);
+    PageActions(AppContext& app, LinkHost host, BrowserView* view,
+                std::function<std::pair<int, qint64>()> section, PageHooks hooks);
 
     // Installs the handler on the view: action links are cancelled and acted upon afterwards.
     void attach();
@@ -39,12 +40,13 @@ public:
     void act(const QString& url, const LinkValues& held);
 
     // The question whose notes or report window was opened last.
-    QString Error_Problem_Id;
+    QString lastQuestionId;
 
 private:
     void toggleFavourite(kv::Database& db, const QString& id, const LinkValues& held,
                          const QuestionContext& context);
 
+    AppContext& app_;
     LinkHost host_;
     BrowserView* view_;
     std::function<std::pair<int, qint64>()> section_;

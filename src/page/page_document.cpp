@@ -160,10 +160,10 @@ QByteArray DocumentBytes(const QString& body, const QString& programFolder, Page
     return out;
 }
 
-void WBLoadHTML(BrowserView* view, QString body) {
+void LoadPage(BrowserView* view, QString body) {
     load(view, std::move(body), PageVariant::Ordinary);
 }
 
-void WBLoadHTML_Answer(BrowserView* view, QString body) {
+void LoadExamPage(BrowserView* view, QString body) {
     load(view, std::move(body), PageVariant::Exam);
 }

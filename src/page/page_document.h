@@ -20,5 +20,5 @@ QByteArray DocumentBytes(const QString& body, const QString& programFolder, Page
 
 // Build the page of `body` and load it into the view. Pass the body by moving it, and the view
 // holds the only copy of the page's text while it loads.
-void WBLoadHTML(BrowserView* view, QString body);
-void WBLoadHTML_Answer(BrowserView* view, QString body);
+void LoadPage(BrowserView* view, QString body);
+void LoadExamPage(BrowserView* view, QString body);

@@ -62,7 +62,7 @@ QString childRows(const char* table, qint64 parent) {
 
 std::optional<QString> loaded(BrowserView* view, std::optional<QString> body) {
     if (view && body)
-        WBLoadHTML(view, *body);
+        LoadPage(view, *body);
     return body;
 }
 
@@ -88,8 +88,8 @@ QString CollectedMarks::notesLabel(qint64 levelId) const {
 }
 
 QString ActionBar(const CollectedMarks& marks, qint64 levelId, BarSpacing spacing) {
-    return PublicFourButton(QString::number(levelId), marks.favouriteLabel(levelId),
-                            marks.notesLabel(levelId), spacing);
+    return ActionButtons(QString::number(levelId), marks.favouriteLabel(levelId),
+                         marks.notesLabel(levelId), spacing);
 }
 
 OptionRows AppendOptions(QString& out, Database& db, const QString& optionTable, qint64 levelId,
@@ -153,8 +153,8 @@ QString SubjectTitle(Database& db, const QVariant& configId) {
         .toString();
 }
 
-std::optional<QString> Single_Multi_Problem_Common(Database& db, int sectionKind, qint64 treeId,
-                                                   int functionType, BrowserView* view) {
+std::optional<QString> ChoiceCollectionPage(Database& db, int sectionKind, qint64 treeId,
+                                            int functionType, BrowserView* view) {
     if (sectionKind != 1 && sectionKind != 2)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
@@ -177,7 +177,7 @@ std::optional<QString> Single_Multi_Problem_Common(Database& db, int sectionKind
     return loaded(view, body);
 }
 
-std::optional<QString> CaseAnalyse_common(Database& db, int sectionKind, qint64 treeId,
+std::optional<QString> CaseCollectionPage(Database& db, int sectionKind, qint64 treeId,
                                           int functionType, BrowserView* view) {
     if (sectionKind != 3)
         return std::nullopt;
@@ -195,8 +195,8 @@ std::optional<QString> CaseAnalyse_common(Database& db, int sectionKind, qint64 
     return loaded(view, body);
 }
 
-std::optional<QString> CaseAnalyse_read(Database& db, int sectionKind, qint64 treeId,
-                                        int functionType, BrowserView* view) {
+std::optional<QString> CaseReadingCollectionPage(Database& db, int sectionKind, qint64 treeId,
+                                                 int functionType, BrowserView* view) {
     if (sectionKind != 3)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
@@ -211,8 +211,8 @@ std::optional<QString> CaseAnalyse_read(Database& db, int sectionKind, qint64 tr
     return loaded(view, body);
 }
 
-std::optional<QString> B_Radio(Database& db, int sectionKind, qint64 treeId, int functionType,
-                               BrowserView* view) {
+std::optional<QString> MatchingCollectionPage(Database& db, int sectionKind, qint64 treeId,
+                                              int functionType, BrowserView* view) {
     if (sectionKind != 8)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
@@ -239,8 +239,8 @@ std::optional<QString> B_Radio(Database& db, int sectionKind, qint64 treeId, int
     return loaded(view, body);
 }
 
-std::optional<QString> English_new(Database& db, int sectionKind, qint64 treeId, int functionType,
-                                   BrowserView* view) {
+std::optional<QString> EnglishCollectionPage(Database& db, int sectionKind, qint64 treeId,
+                                             int functionType, BrowserView* view) {
     if (sectionKind != 9)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
@@ -264,8 +264,8 @@ std::optional<QString> English_new(Database& db, int sectionKind, qint64 treeId,
     return loaded(view, body);
 }
 
-std::optional<QString> English_new_search(Database& db, int sectionKind, qint64 treeId,
-                                          int functionType, BrowserView* view) {
+std::optional<QString> EnglishSearchPage(Database& db, int sectionKind, qint64 treeId,
+                                         int functionType, BrowserView* view) {
     const CollectedMarks marks(db, sectionKind);
     Query passages = db.prepare(collectedRows("ICOM_GB_RADIO_LEVEL_TABLE", functionType, treeId));
     QString body;
@@ -285,8 +285,8 @@ std::optional<QString> English_new_search(Database& db, int sectionKind, qint64 
     return loaded(view, body);
 }
 
-std::optional<QString> MixedPaper_common(Database& db, int sectionKind, qint64 treeId,
-                                         int functionType, BrowserView* view) {
+std::optional<QString> MixedPaperCollectionPage(Database& db, int sectionKind, qint64 treeId,
+                                                int functionType, BrowserView* view) {
     if (sectionKind != 4)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
@@ -324,17 +324,17 @@ std::optional<QString> CollectionPageBody(Database& db, int sectionKind, qint64 
     switch (sectionKind) {
         case 1:
         case 2:
-            return Single_Multi_Problem_Common(db, sectionKind, treeId, functionType, view);
+            return ChoiceCollectionPage(db, sectionKind, treeId, functionType, view);
         case 3:
-            return search ? CaseAnalyse_read(db, sectionKind, treeId, functionType, view)
-                          : CaseAnalyse_common(db, sectionKind, treeId, functionType, view);
+            return search ? CaseReadingCollectionPage(db, sectionKind, treeId, functionType, view)
+                          : CaseCollectionPage(db, sectionKind, treeId, functionType, view);
         case 4:
-            return MixedPaper_common(db, sectionKind, treeId, functionType, view);
+            return MixedPaperCollectionPage(db, sectionKind, treeId, functionType, view);
         case 8:
-            return B_Radio(db, sectionKind, treeId, functionType, view);
+            return MatchingCollectionPage(db, sectionKind, treeId, functionType, view);
         case 9:
-            return search ? English_new_search(db, sectionKind, treeId, functionType, view)
-                          : English_new(db, sectionKind, treeId, functionType, view);
+            return search ? EnglishSearchPage(db, sectionKind, treeId, functionType, view)
+                          : EnglishCollectionPage(db, sectionKind, treeId, functionType, view);
         default:
             return std::nullopt;
     }

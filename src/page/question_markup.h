@@ -55,23 +55,23 @@ QString SubjectTitle(kv::Database& db, const QVariant& configId);
 // Collection page builders: the body for the questions of section `treeId` (of kind `sectionKind`)
 // in collection `functionType`. A builder given a section of another kind returns nothing and
 // loads nothing; otherwise the body is also loaded into `view` when one is given.
-std::optional<QString> Single_Multi_Problem_Common(kv::Database& db, int sectionKind, qint64 treeId,
-                                                   int functionType, BrowserView* view = nullptr);
-std::optional<QString> CaseAnalyse_common(kv::Database& db, int sectionKind, qint64 treeId,
+std::optional<QString> ChoiceCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
+                                            int functionType, BrowserView* view = nullptr);
+std::optional<QString> CaseCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
                                           int functionType, BrowserView* view = nullptr);
-std::optional<QString> CaseAnalyse_read(kv::Database& db, int sectionKind, qint64 treeId,
-                                        int functionType, BrowserView* view = nullptr);
-std::optional<QString> B_Radio(kv::Database& db, int sectionKind, qint64 treeId, int functionType,
-                               BrowserView* view = nullptr);
-std::optional<QString> English_new(kv::Database& db, int sectionKind, qint64 treeId,
-                                   int functionType, BrowserView* view = nullptr);
+std::optional<QString> CaseReadingCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
+                                                 int functionType, BrowserView* view = nullptr);
+std::optional<QString> MatchingCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
+                                              int functionType, BrowserView* view = nullptr);
+std::optional<QString> EnglishCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
+                                             int functionType, BrowserView* view = nullptr);
 // Mixed past papers: single and multiple choice questions, and groups with their questions, each
 // by the row's own kind.
-std::optional<QString> MixedPaper_common(kv::Database& db, int sectionKind, qint64 treeId,
-                                         int functionType, BrowserView* view = nullptr);
+std::optional<QString> MixedPaperCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
+                                                int functionType, BrowserView* view = nullptr);
 // Search results of English sections; does not check the section kind.
-std::optional<QString> English_new_search(kv::Database& db, int sectionKind, qint64 treeId,
-                                          int functionType, BrowserView* view = nullptr);
+std::optional<QString> EnglishSearchPage(kv::Database& db, int sectionKind, qint64 treeId,
+                                         int functionType, BrowserView* view = nullptr);
 
 // The collection builder for a section kind and collection kind (search results read cases and
 // English passages whole); nothing for kinds without one (written answers).

@@ -69,7 +69,7 @@ std::optional<Choice> groupChoice(const Query& group) {
 
 }  // namespace
 
-std::optional<QString> Single_Multi_Problem(Database& db, int sectionKind, qint64 treeId) {
+std::optional<QString> ChoicePage(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 1 && sectionKind != 2)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
@@ -92,7 +92,7 @@ std::optional<QString> Single_Multi_Problem(Database& db, int sectionKind, qint6
     return body;
 }
 
-std::optional<QString> CaseAnalyse(Database& db, int sectionKind, qint64 treeId) {
+std::optional<QString> CasePage(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 3)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
@@ -117,7 +117,7 @@ std::optional<QString> CaseAnalyse(Database& db, int sectionKind, qint64 treeId)
     return body;
 }
 
-std::optional<QString> Subjective(Database& db, int sectionKind, qint64 treeId) {
+std::optional<QString> SubjectivePage(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 6)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
@@ -133,7 +133,7 @@ std::optional<QString> Subjective(Database& db, int sectionKind, qint64 treeId) 
     return body;
 }
 
-std::optional<QString> B_Radio(Database& db, int sectionKind, qint64 treeId) {
+std::optional<QString> MatchingPage(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 8)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
@@ -159,7 +159,7 @@ std::optional<QString> B_Radio(Database& db, int sectionKind, qint64 treeId) {
     return body;
 }
 
-std::optional<QString> English_new(Database& db, int sectionKind, qint64 treeId) {
+std::optional<QString> EnglishPage(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 9)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
@@ -187,7 +187,7 @@ std::optional<QString> English_new(Database& db, int sectionKind, qint64 treeId)
     return body;
 }
 
-std::optional<QString> MixedPaper(Database& db, int sectionKind, qint64 treeId) {
+std::optional<QString> MixedPaperPage(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 4)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
@@ -243,17 +243,17 @@ std::optional<QString> PracticePageBody(Database& db, int sectionKind, qint64 tr
     switch (sectionKind) {
         case 1:
         case 2:
-            return Single_Multi_Problem(db, sectionKind, treeId);
+            return ChoicePage(db, sectionKind, treeId);
         case 3:
-            return CaseAnalyse(db, sectionKind, treeId);
+            return CasePage(db, sectionKind, treeId);
         case 4:
-            return MixedPaper(db, sectionKind, treeId);
+            return MixedPaperPage(db, sectionKind, treeId);
         case 6:
-            return Subjective(db, sectionKind, treeId);
+            return SubjectivePage(db, sectionKind, treeId);
         case 8:
-            return B_Radio(db, sectionKind, treeId);
+            return MatchingPage(db, sectionKind, treeId);
         case 9:
-            return English_new(db, sectionKind, treeId);
+            return EnglishPage(db, sectionKind, treeId);
         default:
             return std::nullopt;
     }

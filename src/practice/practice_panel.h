@@ -6,6 +6,7 @@
 
 #include <optional>
 
+struct AppContext;
 class DataTree;
 class QTableWidget;
 class QTreeWidgetItem;
@@ -15,15 +16,15 @@ class QTreeWidgetItem;
 class PracticePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit PracticePanel(QWidget* parent = nullptr);
+    explicit PracticePanel(AppContext& app, QWidget* parent = nullptr);
 
-    DataTree* dxDBTreeView2;
-    QTableWidget* CRDBGrid1;
+    DataTree* chapterTree;
+    QTableWidget* sectionGrid;
 
     // Opening the panel: the first chapter of the first subject is chosen and its sections listed.
     void enter();
     // A click in the chapter tree: a chapter lists its sections; a subject changes nothing.
-    void dxDBTreeView2Click(QTreeWidgetItem* node);
+    void chooseChapter(QTreeWidgetItem* node);
     std::optional<SectionRow> currentSection() const;
 
 Q_SIGNALS:
@@ -34,6 +35,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    AppContext& app_;
     void showSections();
     void openSection(int row);
     QList<SectionRow> sections_;

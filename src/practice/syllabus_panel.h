@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+struct AppContext;
 class DataTree;
 class QTreeWidgetItem;
 class WebBrowserView;
@@ -10,13 +11,16 @@ class WebBrowserView;
 class SyllabusPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit SyllabusPanel(QWidget* parent = nullptr);
+    explicit SyllabusPanel(AppContext& app, QWidget* parent = nullptr);
 
-    DataTree* dxDBTreeView1;
-    WebBrowserView* WebBrowser1;
+    DataTree* syllabusTree;
+    WebBrowserView* textView;
 
     // Opening the panel: the first child of the first entry is chosen.
     void enter();
     // A click: an entry without children shows its text; one with children changes nothing.
-    void dxDBTreeView1Click(QTreeWidgetItem* node);
+    void chooseEntry(QTreeWidgetItem* node);
+
+private:
+    AppContext& app_;
 };

@@ -1,7 +1,6 @@
 #include "backup_restore.h"
 
-#include "database.h"
-#include "dm_sqlite.h"
+#include "bank_connection.h"
 #include "schema.h"
 
 #include <QDir>
@@ -100,7 +99,7 @@ bool BackupBank(const QString& bankPath, const QString& target) {
     return true;
 }
 
-bool RestoreBank(TDm_Sqlite& dm, const QString& backup) {
+bool RestoreBank(BankConnection& dm, const QString& backup) {
     if (backup.isEmpty() || !QFileInfo(backup).isFile())
         return false;
     const QString bank = dm.databasePath();
@@ -150,11 +149,12 @@ void RecoverInterruptedRestore(const QString& bankPath) {
     if (QFileInfo::exists(previous)) {
         if (!QFileInfo::exists(bankPath))
             replaceFile(previous, bankPath);  // killed before the new bank was in place
-        else if (sameFile(previous, bankPath))
+        } else if (sameFile(previous, bankPath)) {
             QFile::remove(previous);  // killed before the swap: only the extra name is left
         // Otherwise the swap completed and the old bank stays beside it.
     }
     // The staged copy is never the only one: its backup lies elsewhere.
     if (QFileInfo::exists(bankPath))
         QFile::remove(stagedPath(bankPath));
+        }
 }

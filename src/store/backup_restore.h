@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-class TDm_Sqlite;
+class BankConnection;
 
 // Backups are plain copies of the bank file, which holds all of the user's own data.
 extern const QString kBackupPhrase;  // "Korvani医药软件数据备份"
@@ -27,12 +27,12 @@ bool IsBackupPath(const QString& path);
 // under any name, is refused.
 bool BackupBank(const QString& bankPath, const QString& target);
 
-// Puts `backup` in place of the data module's bank and reconnects. The backup is first copied
+// Puts `backup` in place of the connection's bank and reconnects. The backup is first copied
 // beside the bank and opened with the key; only a complete bank of this program is swapped in,
 // in one rename, the old bank having been kept as bank + ".previous" (a hard link, or a copy
 // where the file system has none) until the new one opens. On any failure the bank in place stays
 // as it was, byte for byte, and the connection is open again.
-bool RestoreBank(TDm_Sqlite& dm, const QString& backup);
+bool RestoreBank(BankConnection& dm, const QString& backup);
 
 // Puts right what a restore killed half-way leaves beside the bank, before it is opened: a missing
 // bank comes back from ".previous", a ".previous" that is only another name of the bank and a

@@ -398,6 +398,7 @@ Transaction::~Transaction() {
         sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+    }
 void Transaction::commit() {
     db_.exec(QStringLiteral("COMMIT"));
     open_ = false;

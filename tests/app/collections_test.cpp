@@ -6,6 +6,7 @@
 #include "program_folder.h"
 #include "recording_presenter.h"
 #include "search_window.h"
+#include "shown_window.h"
 #include "web_browser_view.h"
 
 #include "test_support.h"
@@ -28,11 +29,7 @@ constexpr qint64 kMultiples = 14;  // and a multiple-choice section beside it
 // The main window on the demo bank, offscreen, with the search window it opens.
 class Collections : public ::testing::Test {
 protected:
-    Collections() : folder_(ProgramFolder::Demo{}) {
-        Frm_Main = &main_;
-        Frm_Problem_Search = &search_;
-        main_.show();
-    }
+    Collections() : folder_(ProgramFolder::Demo{}) { main_.show(); }
 
     kv::Database& db() { return folder_.dm->db(); }
     qint64 count(const QString& sql) { return db().scalar(sql).toLongLong(); }
@@ -45,22 +42,22 @@ protected:
     }
     QStringList treeCaptions() {
         QStringList captions;
-        for (int i = 0; QTreeWidgetItem* node = main_.dxDBTreeView3->nodeAt(i); ++i)
+        for (int i = 0; QTreeWidgetItem* node = main_.collectionTree->nodeAt(i); ++i)
             captions << node->text(0);
         return captions;
     }
     // Chooses the collection tree's section, as a click does.
     void chooseSection(qint64 tree) {
-        for (int i = 0; QTreeWidgetItem* node = main_.dxDBTreeView3->nodeAt(i); ++i)
+        for (int i = 0; QTreeWidgetItem* node = main_.collectionTree->nodeAt(i); ++i)
             if (DataTree::keyOf(node) == tree) {
-                main_.dxDBTreeView3->setCurrentItem(node);
-                Q_EMIT main_.dxDBTreeView3->chosen(node);
+                main_.collectionTree->setCurrentItem(node);
+                Q_EMIT main_.collectionTree->chosen(node);
                 return;
             }
         ADD_FAILURE() << "no node " << tree;
     }
     int listed() {
-        return main_.wb2
+        return main_.collectionView
             ->evaluate(QStringLiteral("document.querySelectorAll('[id^=scbt_]').length"))
             .toInt();
     }
@@ -82,96 +79,97 @@ protected:
 
     ProgramFolder folder_;
     RecordingPresenter messages_;
-    TFrm_Main main_;
-    TFrm_Problem_Search search_;
+    AppContext app_ = folder_.context(messages_);
+    MainWindow main_{app_};
+    SearchWindow& search_ = main_.searchWindow();
 };
 
 TEST_F(Collections, FavouritesMadeInPracticeAreBrowsedAndRemovedInTheCollection) {
     const QString first = question(kSingles, 1), second = question(kSingles, 2);
     {
-        TFrm_Problem practice(
-            {kSingles, QStringLiteral("第一节"), 1, 74, QStringLiteral("第1章"), 10}, QString(),
-            TFrm_Main::pageHooks());
+        PracticeWindow practice(
+            app_, {kSingles, QStringLiteral("第一节"), 1, 74, QStringLiteral("第1章"), 10},
+            QString(), MainWindow::pageHooks(app_));
         practice.show();
-        click(practice.wb1, QStringLiteral("scbt_") + first);
-        click(practice.wb1, QStringLiteral("scbt_") + second);
+        click(practice.pageView, QStringLiteral("scbt_") + first);
+        click(practice.pageView, QStringLiteral("scbt_") + second);
         ASSERT_TRUE(waitFor(
             [&] { return count(QStringLiteral("select count(*) from tbl_collect")) == 2; }));
     }
 
-    main_.Img_MySCClick();
-    EXPECT_EQ(main_.main_function_type, QStringLiteral("1"));
-    EXPECT_TRUE(main_.rzpnlCommon->isVisible());
-    EXPECT_TRUE(main_.dxDBTreeView3->isEnabled());
+    main_.openFavourites();
+    EXPECT_EQ(main_.currentFunction, QStringLiteral("1"));
+    EXPECT_TRUE(main_.collectionPanel->isVisible());
+    EXPECT_TRUE(main_.collectionTree->isEnabled());
     EXPECT_EQ(treeCaptions().size(), 3);  // top node, chapter, section
     chooseSection(kSingles);
     EXPECT_EQ(listed(), 2);
 
     const auto removeAndReopen = [&](const QString& id, qint64 left) {
-        click(main_.wb2, QStringLiteral("scbt_") + id);
+        click(main_.collectionView, QStringLiteral("scbt_") + id);
         ASSERT_TRUE(waitFor(
             [&] { return count(QStringLiteral("select count(*) from tbl_collect")) == left; }));
         EXPECT_EQ(messages_.shown.last(), QStringLiteral("plain: 取消收藏成功！"));
-        main_.Img_MySCClick();
+        main_.openFavourites();
     };
     removeAndReopen(first, 1);
     chooseSection(kSingles);
     EXPECT_EQ(listed(), 1);
     removeAndReopen(second, 0);
     EXPECT_EQ(messages_.shown.last(), QStringLiteral("info: 当前还没有收藏记录！"));
-    EXPECT_FALSE(main_.dxDBTreeView3->isEnabled());
+    EXPECT_FALSE(main_.collectionTree->isEnabled());
     EXPECT_EQ(count(QStringLiteral("select count(*) from COLLECT_TREE where FUNCTION_TYPE=1")), 0);
 }
 
 TEST_F(Collections, SearchResultsShowWhenTheSearchWindowClosesAndACancelKeepsThem) {
     whenShown(&search_, [this] {
-        search_.Edit1->setText(QStringLiteral("  青霉素 "));
-        search_.RadioProblem->setChecked(true);
-        search_.Button1Click();
+        search_.phraseEdit->setText(QStringLiteral("  青霉素 "));
+        search_.singleChoice->setChecked(true);
+        search_.search();
         search_.reject();
     });
-    main_.Img_ProblemSearchClick();
-    EXPECT_EQ(main_.main_function_type, QStringLiteral("4"));
+    main_.openSearch();
+    EXPECT_EQ(main_.currentFunction, QStringLiteral("4"));
     const qint64 found =
         count(QStringLiteral("select count(*) from tbl_collect where FUNCTION_TYPE=4"));
     EXPECT_GT(found, 0);
-    EXPECT_TRUE(main_.dxDBTreeView3->isEnabled());
+    EXPECT_TRUE(main_.collectionTree->isEnabled());
     const QStringList results = treeCaptions();
     EXPECT_FALSE(results.isEmpty());
     chooseSection(kSingles);
-    EXPECT_TRUE(main_.wb2->evaluate(QStringLiteral("document.body.innerText"))
+    EXPECT_TRUE(main_.collectionView->evaluate(QStringLiteral("document.body.innerText"))
                     .toString()
                     .contains(QStringLiteral("青霉素")));
 
     // Opened again and closed without a search: the same results, the box still ticked.
     whenShown(&search_, [this] {
-        EXPECT_TRUE(search_.Edit1->text().isEmpty());
-        EXPECT_TRUE(search_.RadioProblem->isChecked());
+        EXPECT_TRUE(search_.phraseEdit->text().isEmpty());
+        EXPECT_TRUE(search_.singleChoice->isChecked());
         search_.reject();
     });
-    main_.Img_ProblemSearchClick();
+    main_.openSearch();
     EXPECT_EQ(treeCaptions(), results);
 
     whenShown(&search_, [this] {
-        search_.Edit1->setText(QStringLiteral("题库中没有的说法"));
-        search_.Button1Click();
+        search_.phraseEdit->setText(QStringLiteral("题库中没有的说法"));
+        search_.search();
         search_.reject();
     });
-    main_.Img_ProblemSearchClick();
+    main_.openSearch();
     EXPECT_EQ(messages_.shown.last(), QStringLiteral("info: 没有查询到符合条件的记录！"));
-    EXPECT_FALSE(main_.dxDBTreeView3->isEnabled());
+    EXPECT_FALSE(main_.collectionTree->isEnabled());
 }
 
 TEST_F(Collections, EnterInTheSearchBoxSearchesOnce) {
     whenShown(&search_, [this] {
-        search_.RadioProblem->setChecked(true);
+        search_.singleChoice->setChecked(true);
         // Two characters: each search that runs says so.
-        search_.Edit1->setText(QStringLiteral("青霉"));
+        search_.phraseEdit->setText(QStringLiteral("青霉"));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(search_.Edit1, &enter);
+        QCoreApplication::sendEvent(search_.phraseEdit, &enter);
         search_.reject();
     });
-    main_.Img_ProblemSearchClick();
+    main_.openSearch();
     EXPECT_EQ(messages_.shown.count(
                   QStringLiteral("info: 您输入的查询条件不符合,请重新输入，必须大于2个字！")),
               1);
@@ -185,26 +183,28 @@ TEST_F(Collections, ANoteFromTheCollectionIsFiledUnderItsSection) {
                        "values (?,1,?,1)"),
         {id, kSingles});
     AddToCollectTree(db(), 1, kSingles);
-    TFrm_Problem practice(
-        {kMultiples, QStringLiteral("第二节"), 2, 13, QStringLiteral("第2章"), 10}, QString(),
-        TFrm_Main::pageHooks());
+    PracticeWindow practice(
+        app_, {kMultiples, QStringLiteral("第二节"), 2, 13, QStringLiteral("第2章"), 10}, QString(),
+        MainWindow::pageHooks(app_));
     practice.show();
 
-    main_.Img_MySCClick();
+    main_.openFavourites();
     chooseSection(kSingles);
     auto* poll = new QTimer(&main_);
     QObject::connect(poll, &QTimer::timeout, [poll] {
-        if (!Frm_Notes || !Frm_Notes->isVisible())
+        NotesWindow* notes = ShownWindow<NotesWindow>();
+        if (!notes)
             return;
         poll->stop();
-        Frm_Notes->Memo1->setPlainText(QStringLiteral("记住这一题"));
-        Frm_Notes->confirm();
-        Frm_Notes->close();
+        notes->noteEdit->setPlainText(QStringLiteral("记住这一题"));
+        notes->confirm();
+        notes->close();
     });
     poll->start(20);
-    click(main_.wb2, QStringLiteral("notes_") + id);
+    click(main_.collectionView, QStringLiteral("notes_") + id);
     ASSERT_TRUE(waitFor([&] {
-        return main_.wb2->attribute(QStringLiteral("notes_") + id, QStringLiteral("value")) ==
+        return main_.collectionView->attribute(QStringLiteral("notes_") + id,
+                                               QStringLiteral("value")) ==
                QStringLiteral("查看笔记");
     }));
     EXPECT_EQ(db().scalar(QStringLiteral("select LEVEL_ID||','||LEVEL_TYPE||','||TREE_ID||','||"

@@ -31,7 +31,7 @@ void pressOk(QDialog& window) {
             b->click();
 }
 
-QString favourite(TDm_Sqlite& dm) {
+QString favourite(BankConnection& dm) {
     return dm.db()
         .scalar(QStringLiteral("select group_concat(LEVEL_ID) from tbl_collect"))
         .toString();
@@ -101,6 +101,9 @@ TEST(DataFileDialogs, StartInTheDocumentsFolderOrHomeAndListTheBackups) {
     const QString name = QStringLiteral("Korvani医药软件数据备份") +
                          QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
                          QStringLiteral(".db3");
+    ProgramFolder program;
+    RecordingPresenter messages;
+    AppContext app = program.context(messages);
     for (const bool documents : {false, true}) {
         SCOPED_TRACE(documents ? "with a documents folder" : "without a documents folder");
         TemporaryHome home;
@@ -125,28 +128,29 @@ TEST(DataFileDialogs, StartInTheDocumentsFolderOrHomeAndListTheBackups) {
                  modified(bank),
              QStringLiteral("旧备份//文件夹/") + modified(folder + QStringLiteral("/旧备份"))});
 
-        TFrm_data_bak backup;
+        BackupWindow backup(app);
         const QString offered = folder + QLatin1Char('/') + name;
         const DialogSeen saved = chooseInDialog(backup, name);
         EXPECT_EQ(saved.folder, folder.toStdString());
         EXPECT_EQ(saved.offered, offered.toStdString());
         EXPECT_EQ(saved.filters, filters);
         EXPECT_EQ(saved.listed, listed);
-        EXPECT_EQ(backup.Edit1->text(), offered);
+        EXPECT_EQ(backup.fileEdit->text(), offered);
 
-        TFrm_data_huiF restore;
+        RestoreWindow restore(app);
         const DialogSeen opened = chooseInDialog(restore, earlier);
         EXPECT_EQ(opened.folder, folder.toStdString());
         EXPECT_EQ(opened.filters, filters);
         EXPECT_EQ(opened.listed, listed);
-        EXPECT_EQ(restore.Edit1->text(), bank);
+        EXPECT_EQ(restore.fileEdit->text(), bank);
     }
 }
 
 TEST(Backup, OffersTheDatedNameAndOverwritesAnEarlierBackup) {
     ProgramFolder folder("insert into tbl_collect (LEVEL_ID,FUNCTION_TYPE) values (7,1);");
     RecordingPresenter messages;
-    TFrm_data_bak window;
+    AppContext app = folder.context(messages);
+    BackupWindow window(app);
     QString offered;
     QTemporaryDir elsewhere;
     const QString target = elsewhere.filePath(QStringLiteral("备份"));
@@ -163,7 +167,7 @@ TEST(Backup, OffersTheDatedNameAndOverwritesAnEarlierBackup) {
               QStringLiteral("Korvani医药软件数据备份") +
                   QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
                   QStringLiteral(".db3"));
-    EXPECT_EQ(window.Edit1->text(), target);
+    EXPECT_EQ(window.fileEdit->text(), target);
     pressOk(window);
     EXPECT_EQ(messages.shown.last(), QStringLiteral("info: 备份成功！"));
     EXPECT_EQ(ReadFile(target), ReadFile(folder.dm->databasePath()));
@@ -198,6 +202,7 @@ std::string filesUnder(const QString& dir) {
 TEST(Backup, RefusesTheBankItselfAndAnyPlaceInTheProgramFolder) {
     ProgramFolder folder("insert into tbl_collect (LEVEL_ID,FUNCTION_TYPE) values (7,1);");
     RecordingPresenter messages;
+    AppContext app = folder.context(messages);
     const QString bank = folder.dm->databasePath();
     QDir(folder.dir.path()).mkpath(QStringLiteral("images"));
     ASSERT_TRUE(QFile::link(folder.dir.filePath(QStringLiteral("data")),
@@ -210,7 +215,7 @@ TEST(Backup, RefusesTheBankItselfAndAnyPlaceInTheProgramFolder) {
     const QByteArray before = ReadFile(bank);
     const std::string present = filesUnder(folder.dir.path());
 
-    TFrm_data_bak window;
+    BackupWindow window(app);
     for (const QString& target : {
              folder.dir.filePath(QStringLiteral("data/../data/Kv_Data.db3")),
              folder.dir.filePath(QStringLiteral("alias/Kv_Data.db3")),
@@ -242,6 +247,7 @@ TEST(Backup, RefusesTheBankItselfAndAnyPlaceInTheProgramFolder) {
 TEST(Restore, OnlyAChosenBankOfThisProgramReplacesTheBank) {
     ProgramFolder folder("insert into tbl_collect (LEVEL_ID,FUNCTION_TYPE) values (1,1);");
     RecordingPresenter messages;
+    AppContext app = folder.context(messages);
 
     // A real backup, taken before the user collected question 2.
     const QString phraseFolder = folder.dir.filePath(QStringLiteral("Korvani医药软件数据备份"));
@@ -262,7 +268,7 @@ TEST(Restore, OnlyAChosenBankOfThisProgramReplacesTheBank) {
     const QString outsider = folder.dir.filePath(QStringLiteral("mybank.db3"));
     ASSERT_TRUE(BackupBank(folder.dm->databasePath(), outsider));
 
-    TFrm_data_huiF window;
+    RestoreWindow window(app);
     QString answer;
     window.askOpenPath = [&] { return answer; };
     const QByteArray before = ReadFile(folder.dm->databasePath());
@@ -271,17 +277,17 @@ TEST(Restore, OnlyAChosenBankOfThisProgramReplacesTheBank) {
     answer = outsider;
     window.browse();
     EXPECT_EQ(messages.shown.last(), QStringLiteral("info: 请恢复您备份的文件！"));
-    EXPECT_TRUE(window.Edit1->text().isEmpty());
+    EXPECT_TRUE(window.fileEdit->text().isEmpty());
 
     // A path typed into the box, never chosen in the dialog, is not restored.
-    window.Edit1->setText(backup);
+    window.fileEdit->setText(backup);
     pressOk(window);
     EXPECT_EQ(messages.shown.last(), QStringLiteral("info: 恢复失败，请重试!"));
 
     for (const QString& bad : {garbage, otherKey}) {
         answer = bad;
         window.browse();
-        EXPECT_EQ(window.Edit1->text(), bad);
+        EXPECT_EQ(window.fileEdit->text(), bad);
         pressOk(window);
         EXPECT_EQ(messages.shown.last(), QStringLiteral("info: 恢复失败，请重试!"));
         EXPECT_EQ(ReadFile(folder.dm->databasePath()), before);

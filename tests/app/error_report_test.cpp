@@ -1,3 +1,4 @@
+#include "application.h"
 #include "database.h"
 #include "recording_presenter.h"
 
@@ -20,6 +21,7 @@ protected:
 
 TEST(ErrorReport, AnExceptionLeavingAHandlerIsShownAndTheProgramGoesOn) {
     RecordingPresenter messages;
+    static_cast<KorvaniApplication*>(QCoreApplication::instance())->setMessages(&messages.messages);
     Failing failing;
     QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
     bool later = false;
@@ -28,6 +30,7 @@ TEST(ErrorReport, AnExceptionLeavingAHandlerIsShownAndTheProgramGoesOn) {
     QCoreApplication::processEvents();
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("info: 数据库错误：disk I/O error")});
     EXPECT_TRUE(later);
+    static_cast<KorvaniApplication*>(QCoreApplication::instance())->setMessages(nullptr);
 }
 
 }  // namespace

@@ -28,23 +28,25 @@ insert into ICOM_RADIO_LEVEL_TABLE (LEVEL_ID,TREE_ID,LEVEL_CODE) values (1,10,1)
 TEST(MainWindow, FirstShowFillsCaptionCountAndCountdown) {
     ProgramFolder folder(kBank);
     RecordingPresenter messages;
-    TFrm_Main window;
+    AppContext app = folder.context(messages);
+    MainWindow window(app);
     window.show();
-    EXPECT_EQ(window.Label1->text(), QStringLiteral("执业药师 · 测试科目"));
-    EXPECT_EQ(kemu, QStringLiteral("执业药师 · 测试科目"));
+    EXPECT_EQ(window.titleLabel->text(), QStringLiteral("执业药师 · 测试科目"));
+    EXPECT_EQ(app.subjectTitle, QStringLiteral("执业药师 · 测试科目"));
     // No update address is set here: no check, nothing leaves the machine.
-    EXPECT_EQ(sChkURL, QString());
-    EXPECT_EQ(window.StatusBar1[0]->text(), QStringLiteral("正式版试题量：3"));
-    EXPECT_EQ(window.lbl_showDate->text(), QStringLiteral("0"));
-    EXPECT_EQ(window.main_function_type, QStringLiteral("99"));
-    EXPECT_TRUE(window.Timer2.isActive());
+    EXPECT_EQ(app.releaseFileUrl, QString());
+    EXPECT_EQ(window.statusPanels[0]->text(), QStringLiteral("正式版试题量：3"));
+    EXPECT_EQ(window.daysLeft->text(), QStringLiteral("0"));
+    EXPECT_EQ(window.currentFunction, QStringLiteral("99"));
+    EXPECT_TRUE(window.updateCheckDelay.isActive());
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST(MainWindow, OnePanelShowsAndTheHomePageIsNeverMaximised) {
     ProgramFolder folder(kBank);
     RecordingPresenter messages;
-    TFrm_Main window;
+    AppContext app = folder.context(messages);
+    MainWindow window(app);
     window.show();
     const auto visible = [&] {
         int n = 0;
@@ -53,20 +55,20 @@ TEST(MainWindow, OnePanelShowsAndTheHomePageIsNeverMaximised) {
         return n;
     };
     EXPECT_EQ(visible(), 1);
-    EXPECT_TRUE(window.rzpnlMain_Home->isVisible());
+    EXPECT_TRUE(window.homePanel->isVisible());
 
     Q_EMIT window.button(QStringLiteral("imgMax"))->clicked();
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("info: 首页不允许最大化！")});
     EXPECT_FALSE(window.isMaximized());
 
     // The collection view stays empty, without a renderer, until a collection is shown.
-    window.Img_KaoSTKClick();
-    EXPECT_TRUE(window.wb2->url().isEmpty());
+    window.openPracticePanel();
+    EXPECT_TRUE(window.collectionView->url().isEmpty());
 
-    window.showPanel(window.rzpnlCommon);
+    window.showPanel(window.collectionPanel);
     EXPECT_EQ(visible(), 1);
-    EXPECT_TRUE(window.rzpnlCommon->isVisible());
-    window.initPanel();  // clears the collection view
+    EXPECT_TRUE(window.collectionPanel->isVisible());
+    window.clearCollectionView();  // clears the collection view
 
     // Leaving: cancel keeps everything as it was.
     messages.answers = {2};
@@ -78,7 +80,8 @@ TEST(MainWindow, OnePanelShowsAndTheHomePageIsNeverMaximised) {
 TEST(MainWindow, MinimiseTakesEveryWindowAwayAndRestoringOneBringsThemBackBehindIt) {
     ProgramFolder folder(kBank);
     RecordingPresenter messages;
-    TFrm_Main window;
+    AppContext app = folder.context(messages);
+    MainWindow window(app);
     window.show();
     QWidget other;
     other.show();
@@ -108,7 +111,8 @@ struct ProgramFiles {
 TEST(MainWindow, TheManualUpdateCheckSaysWhatItFindsAndStartsTheUpdater) {
     ProgramFolder folder(kBank);
     RecordingPresenter messages;
-    TFrm_Main window;
+    AppContext app = folder.context(messages);
+    MainWindow window(app);
     bool online = false;
     int started = 0;
     window.netCheck = [&] { return online; };
@@ -129,8 +133,9 @@ TEST(MainWindow, TheManualUpdateCheckSaysWhatItFindsAndStartsTheUpdater) {
         files.write("predate.ini", "[File1]\nDate=2014-06-20\n");
         if (c.published)
             files.write("tmp.ini", QByteArray("[File1]\nDate=") + c.published + "\n");
-        sChkURL = c.addressSet ? QStringLiteral("https://updates.example.com/k/yxzs/Predate.ini")
-                               : QString();
+        app.releaseFileUrl = c.addressSet
+                                 ? QStringLiteral("https://updates.example.com/k/yxzs/Predate.ini")
+                                 : QString();
         online = c.online;
         started = 0;
         Q_EMIT window.button(QStringLiteral("Img_SoftUpdate"))->clicked();
@@ -142,9 +147,10 @@ TEST(MainWindow, TheManualUpdateCheckSaysWhatItFindsAndStartsTheUpdater) {
 TEST(MainWindow, VendorLinksOpenWhatTheInstallationNamesAndNothingElse) {
     ProgramFolder folder(kBank);
     RecordingPresenter messages;
+    AppContext app = folder.context(messages);
     ProgramFiles files;
     files.write("korvani.ini", "[links]\nonline_bank=https://bank.example.com/zs?a=1&b=2\n");
-    TFrm_Main window;
+    MainWindow window(app);
     QList<QUrl> opened;
     window.openLink = [&](const QUrl& url) { opened << url; };
     auto* bank = window.findChild<PictureButton*>(QStringLiteral("on_line_problem"));
@@ -200,14 +206,15 @@ TEST(Application, TheToolkitSpeaksChinese) {
 TEST(SetDate, ConfirmStoresOneRowAndUpdatesTheCountdown) {
     ProgramFolder folder;
     RecordingPresenter messages;
-    TFrm_SetDate window;
+    AppContext app = folder.context(messages);
+    SetDateWindow window(app);
     QString countdown;
-    QObject::connect(&window, &TFrm_SetDate::countdownChanged,
+    QObject::connect(&window, &SetDateWindow::countdownChanged,
                      [&](const QString& t) { countdown = t; });
 
     window.show();
-    EXPECT_EQ(window.Dk_SetDate->date(), QDate::currentDate());
-    window.Dk_SetDate->setDate(QDate::currentDate().addDays(11));
+    EXPECT_EQ(window.examDay->date(), QDate::currentDate());
+    window.examDay->setDate(QDate::currentDate().addDays(11));
     window.confirm();
     window.show();
     window.confirm();
@@ -217,7 +224,7 @@ TEST(SetDate, ConfirmStoresOneRowAndUpdatesTheCountdown) {
               1);
     EXPECT_EQ(folder.dm->db().scalar(QStringLiteral("select id from TBL_SETDATE")).toInt(), 1);
     window.show();
-    EXPECT_EQ(window.Dk_SetDate->date(), QDate::currentDate().addDays(11));
+    EXPECT_EQ(window.examDay->date(), QDate::currentDate().addDays(11));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 
 // Runs the box modally and does `act` to it once it shows; returns its result.
 template <typename Act>
-int runBox(TFrmMessageBox& box, Act act) {
+int runBox(MessageBox& box, Act act) {
     QTimer::singleShot(50, &box, [&] { act(box); });
     return box.exec();
 }
@@ -43,37 +43,32 @@ void clickPicture(QWidget* picture) {
 TEST(MessageBox, EnterGivesOkAndEveryOtherWayOutGivesTwo) {
     const struct {
         const char* name;
-        TFrmMessageBox::Kind kind;
-        void (*act)(TFrmMessageBox&);
+        MessageBox::Kind kind;
+        void (*act)(MessageBox&);
         int result;
     } cases[] = {
-        {"Enter in a confirmation", TFrmMessageBox::Confirmation,
-         [](TFrmMessageBox& b) { key(b, Qt::Key_Return); }, 1},
-        {"Enter in an information", TFrmMessageBox::Information,
-         [](TFrmMessageBox& b) { key(b, Qt::Key_Enter); }, 1},
-        {"OK picture", TFrmMessageBox::Confirmation,
-         [](TFrmMessageBox& b) { clickPicture(b.findChild<QWidget*>(QStringLiteral("imgYes"))); },
-         1},
-        {"Cancel picture", TFrmMessageBox::Confirmation,
-         [](TFrmMessageBox& b) {
-             clickPicture(b.findChild<QWidget*>(QStringLiteral("imgCancel")));
-         },
+        {"Enter in a confirmation", MessageBox::Confirmation,
+         [](MessageBox& b) { key(b, Qt::Key_Return); }, 1},
+        {"Enter in an information", MessageBox::Information,
+         [](MessageBox& b) { key(b, Qt::Key_Enter); }, 1},
+        {"OK picture", MessageBox::Confirmation,
+         [](MessageBox& b) { clickPicture(b.findChild<QWidget*>(QStringLiteral("imgYes"))); }, 1},
+        {"Cancel picture", MessageBox::Confirmation,
+         [](MessageBox& b) { clickPicture(b.findChild<QWidget*>(QStringLiteral("imgCancel"))); },
          2},
-        {"title-bar close", TFrmMessageBox::Confirmation,
-         [](TFrmMessageBox& b) { clickPicture(b.childAt(460, 10)); }, 2},
-        {"Escape", TFrmMessageBox::Confirmation, [](TFrmMessageBox& b) { key(b, Qt::Key_Escape); },
-         2},
-        {"closed by the system", TFrmMessageBox::Confirmation, [](TFrmMessageBox& b) { b.close(); },
-         2},
+        {"title-bar close", MessageBox::Confirmation,
+         [](MessageBox& b) { clickPicture(b.childAt(460, 10)); }, 2},
+        {"Escape", MessageBox::Confirmation, [](MessageBox& b) { key(b, Qt::Key_Escape); }, 2},
+        {"closed by the system", MessageBox::Confirmation, [](MessageBox& b) { b.close(); }, 2},
     };
     for (const auto& c : cases) {
-        TFrmMessageBox box(c.kind, QStringLiteral("确定退出系统？"));
+        MessageBox box(c.kind, QStringLiteral("确定退出系统？"));
         EXPECT_EQ(runBox(box, c.act), c.result) << c.name;
     }
 }
 
 TEST(MessageBox, ShowsItsKindAndWrapsLongTexts) {
-    TFrmMessageBox info(TFrmMessageBox::Information, QString());
+    MessageBox info(MessageBox::Information, QString());
     EXPECT_EQ(info.windowTitle(), QStringLiteral("提示"));
     EXPECT_EQ(info.findChild<QLabel*>(QStringLiteral("lblText"))->text(), QString());
     EXPECT_EQ(info.findChild<QWidget*>(QStringLiteral("imgYes"))->geometry(),
@@ -81,7 +76,7 @@ TEST(MessageBox, ShowsItsKindAndWrapsLongTexts) {
     EXPECT_EQ(info.findChild<QWidget*>(QStringLiteral("imgCancel")), nullptr);
 
     const QString longText = QStringLiteral("恢复失败，请重试!").repeated(12);
-    TFrmMessageBox ask(TFrmMessageBox::Confirmation, longText);
+    MessageBox ask(MessageBox::Confirmation, longText);
     EXPECT_EQ(ask.windowTitle(), QStringLiteral("确认"));
     EXPECT_EQ(ask.size(), QSize(477, 292));
     EXPECT_EQ(ask.findChild<QWidget*>(QStringLiteral("imgYes"))->geometry(),
@@ -98,17 +93,16 @@ TEST(MessageBox, ShowsItsKindAndWrapsLongTexts) {
     EXPECT_LT(text->font().pixelSize(), 19);
     EXPECT_LE(text->heightForWidth(375), 114);
     // So does the longest notice of the exam room.
-    TFrmMessageBox cases(
-        TFrmMessageBox::Information,
-        QStringLiteral("提示：进入此部分后不能修改上一部分已答题目；本部分在答题过程中"
-                       "不能回退。\r案例分析题：请从11个案例中任选8个案例作答。每个"
-                       "案例至少有3个提问，每个提问有6~12个备选答案，其中正确答案有1"
-                       "个或几个，每选择一个正确答案得1个得分点，每选择一个错误答案扣"
-                       "1个得分点，扣至本提问得分点为0！"));
+    MessageBox cases(MessageBox::Information,
+                     QStringLiteral("提示：进入此部分后不能修改上一部分已答题目；本部分在答题过程中"
+                                    "不能回退。\r案例分析题：请从11个案例中任选8个案例作答。每个"
+                                    "案例至少有3个提问，每个提问有6~12个备选答案，其中正确答案有1"
+                                    "个或几个，每选择一个正确答案得1个得分点，每选择一个错误答案扣"
+                                    "1个得分点，扣至本提问得分点为0！"));
     EXPECT_LE(cases.findChild<QLabel*>(QStringLiteral("lblText"))->heightForWidth(375), 114);
 
     // The notices break their lines with CR.
-    TFrmMessageBox notice(TFrmMessageBox::Information, QStringLiteral("一\r二\r\n三\n四"));
+    MessageBox notice(MessageBox::Information, QStringLiteral("一\r二\r\n三\n四"));
     EXPECT_EQ(notice.findChild<QLabel*>(QStringLiteral("lblText"))->text(),
               QStringLiteral("一\n二\n三\n四"));
 }
@@ -133,10 +127,9 @@ TEST(MessageBox, AFailingBoxIsLoggedAndAConfirmationCountsAsCancel) {
                             QStringLiteral("Log.txt");
     QFile::remove(logFile);
     Failing failing;
-    SetMessagePresenter(&failing);
-    InfoDlg(QStringLiteral("x"));
-    EXPECT_EQ(OKCancelDlg(QStringLiteral("y")), 2);
-    SetMessagePresenter(nullptr);
+    Messages messages(failing);
+    messages.info(QStringLiteral("x"));
+    EXPECT_EQ(messages.confirm(QStringLiteral("y")), 2);
 
     const QStringList lines =
         QString::fromUtf8(ReadFile(logFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

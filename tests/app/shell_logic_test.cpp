@@ -1,6 +1,6 @@
 #include "bank_builder.h"
+#include "bank_connection.h"
 #include "database.h"
-#include "dm_sqlite.h"
 #include "exam_date.h"
 #include "question_count.h"
 #include "section_count.h"

@@ -52,9 +52,9 @@ std::string treeNodes(kv::Database& db, const char* where) {
 
 constexpr SearchBoxes kNone{};
 constexpr SearchBoxes kAll{true, true, true, true};
-constexpr SearchBoxes kRadio{.RadioProblem = true};
-constexpr SearchBoxes kShared{.CommonAnswerProblem = true};
-constexpr SearchBoxes kCases{.CommonProblem = true, .ReadProblem = true};
+constexpr SearchBoxes kRadio{.singleChoice = true};
+constexpr SearchBoxes kShared{.sharedAnswers = true};
+constexpr SearchBoxes kCases{.sharedStems = true, .cases = true};
 
 const char kTooShort[] = "您输入的查询条件不符合,请重新输入，必须大于2个字！";
 const char kFaulty[] = "您输入的查询条件不符合,请不要输入特殊字符！";
@@ -70,7 +70,7 @@ TEST(QuestionSearch, ReplacesTheSearchResultsByTheHitsOfTheTickedScopes) {
         Message kind;
         const char* message;
         int stored;
-        const char* collect;  // LEVEL_ID LEVEL_TYPE TREE_ID FUNCTION_TYPE, beside the favourites
+        const char* collect;  // questionId sectionKind TREE_ID FUNCTION_TYPE, beside the favourites
         const char* tree;     // TREE_ID FUNCTION_TYPE, beside the favourites' nodes
     } cases[] = {
         {"no box ticked keeps the earlier results", kNone, "华法林", Message::Plain,

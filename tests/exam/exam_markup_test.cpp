@@ -1,6 +1,6 @@
 #include "exam_markup.h"
 #include "app_path.h"
-#include "dm_sqlite.h"
+#include "bank_connection.h"
 #include "fake_browser_view.h"
 #include "page_document.h"
 #include "program_folder.h"

@@ -84,8 +84,8 @@ NoticeFlags flags(const std::string& shown) {
     return {has('2'), has('3'), has('4')};
 }
 std::string numbers(const NoticeFlags& f) {
-    return std::string(f.multi_problem ? "2" : "") + (f.common_problem ? "3" : "") +
-           (f.read_problem ? "4" : "");
+    return std::string(f.part2Shown ? "2" : "") + (f.part3Shown ? "3" : "") +
+           (f.part4Shown ? "4" : "");
 }
 
 TEST(ExamPartRules, CountsTheLastPageAndTheUnansweredItemsOfEachPart) {
@@ -170,7 +170,7 @@ TEST(ExamPartRules, RefuseLeavingAnUnfinishedPartAndShowEachNoticeOncePerPaper) 
         const kv::Transaction undone(folder.dm->db());
         answer(folder.dm->db(), c.complete, c.gap, c.change);
         NoticeFlags shown = flags(c.shown);
-        const MoveDecision decision = answerStatus(CountParts(folder.dm->db()), c.a, c.b, shown);
+        const MoveDecision decision = DecideMove(CountParts(folder.dm->db()), c.a, c.b, shown);
         EXPECT_EQ(decision.refused, c.refused);
         EXPECT_EQ(numbers(decision.notices), c.notices);
         EXPECT_EQ(numbers(shown), std::string(c.shown) + c.notices);
@@ -266,7 +266,7 @@ TEST(ExamAnswers, StoreTheMarkAndTheUpperCasedAnswerOfTheItemOnly) {
     for (const auto& c : clicks) {
         SCOPED_TRACE(c.lsid);
         EXPECT_EQ(
-            AnswerScore(db, c.lsid, QString::fromUtf8(c.judgment), QString::fromUtf8(c.answer)),
+            RecordAnswer(db, c.lsid, QString::fromUtf8(c.judgment), QString::fromUtf8(c.answer)),
             c.mark);
         EXPECT_EQ(Column(db, QStringLiteral("select IF_TRUE||' '||quote(USER_ANSWER) from "
                                             "ICOM_Person_Machine where lsid=%1 and level_type "

@@ -5,6 +5,7 @@
 #include "program_folder.h"
 #include "recording_presenter.h"
 #include "scoring.h"
+#include "shown_window.h"
 #include "web_browser_view.h"
 
 #include "test_support.h"
@@ -26,14 +27,14 @@
 namespace {
 
 // The exam window on a paper drawn from the demo bank, offscreen, the pages in the real engine.
-class ExamWindow : public ::testing::Test {
+class ExamWindowTest : public ::testing::Test {
 protected:
-    ExamWindow() : folder_(ProgramFolder::Demo{}) {}
+    ExamWindowTest() : folder_(ProgramFolder::Demo{}) {}
     void open() {
-        OpenExamWindow();
-        w_ = Frm_PeopleMachineMain;
+        room_.startExam();
+        w_ = room_.examWindow();
     }
-    ~ExamWindow() override { delete w_; }
+    ~ExamWindowTest() override { delete w_; }
 
     kv::Database& db() { return folder_.dm->db(); }
     int value(const QString& sql) { return db().scalar(sql).toInt(); }
@@ -53,7 +54,7 @@ protected:
                                      "level_type=%1")
                           .arg(code))};
     }
-    void run(const QString& script) { w_->wb1->runScript(script); }
+    void run(const QString& script) { w_->pageView->runScript(script); }
     // Clicks the option of the page's item with this letter, as the candidate does.
     void tick(int lsid, const char* letter) {
         run(QStringLiteral("document.querySelector('input[name=answer_%1][value=%2]').click()")
@@ -63,7 +64,7 @@ protected:
     // Clicks with the mouse, as the candidate does, the page's element that `selector` finds.
     void clickOnPage(const QString& selector) {
         const QVariantList centre =
-            w_->wb1
+            w_->pageView
                 ->evaluate(QStringLiteral("(function(){var e=document.querySelector('%1');"
                                           "e.scrollIntoView({block:'center'});"
                                           "var r=e.getBoundingClientRect();"
@@ -71,7 +72,7 @@ protected:
                                .arg(selector))
                 .toList();
         ASSERT_EQ(centre.size(), 2);
-        QTest::mouseClick(w_->wb1->focusProxy(), Qt::LeftButton, {},
+        QTest::mouseClick(w_->pageView->focusProxy(), Qt::LeftButton, {},
                           QPoint(int(centre[0].toDouble()), int(centre[1].toDouble())));
     }
     template <typename Window>
@@ -105,111 +106,115 @@ protected:
     // Runs `step` once, as the next event after the page raises its next answer link, before the
     // window records the answer: the page is then replaced, or the paper handed in, at the worst
     // time.
-    static void whenTheAnswerIsRaised(TFrm_PeopleMachineMain* w, std::function<void()> step) {
-        const auto handler = w->wb1->navigationHandler();
+    static void whenTheAnswerIsRaised(ExamWindow* w, std::function<void()> step) {
+        const auto handler = w->pageView->navigationHandler();
         auto fired = std::make_shared<bool>(false);
-        w->wb1->setNavigationHandler({[w, handler, step, fired](const QString& url) {
-                                          const bool action = handler.cancels(url);
-                                          if (action && !*fired) {
-                                              *fired = true;
-                                              QMetaObject::invokeMethod(
-                                                  w,
-                                                  [w, handler, step] {
-                                                      w->wb1->setNavigationHandler(handler);
-                                                      step();
-                                                  },
-                                                  Qt::QueuedConnection);
-                                          }
-                                          return action;
-                                      },
-                                      handler.act});
+        w->pageView->setNavigationHandler({[w, handler, step, fired](const QString& url) {
+                                               const bool action = handler.cancels(url);
+                                               if (action && !*fired) {
+                                                   *fired = true;
+                                                   QMetaObject::invokeMethod(
+                                                       w,
+                                                       [w, handler, step] {
+                                                           w->pageView->setNavigationHandler(
+                                                               handler);
+                                                           step();
+                                                       },
+                                                       Qt::QueuedConnection);
+                                               }
+                                               return action;
+                                           },
+                                           handler.act});
     }
     // Closes the score report with `close` once it shows (by default as the candidate does).
-    void closeReportWhenShown(std::function<void(TFrm_Knowledge*)> close = {}) {
+    void closeReportWhenShown(std::function<void(ScoreReport*)> close = {}) {
         auto* poll = new QTimer(w_);
         QObject::connect(poll, &QTimer::timeout, [this, poll, close] {
-            if (!Frm_Knowledge || !Frm_Knowledge->isVisible())
+            ScoreReport* report = ShownWindow<ScoreReport>();
+            if (!report)
                 return;
             poll->stop();
             poll->deleteLater();
-            reportRows_ = Frm_Knowledge->RzDBGrid1->rowCount();
+            reportRows_ = report->scoreTable->rowCount();
             if (close)
-                close(Frm_Knowledge);
+                close(report);
             else
-                Frm_Knowledge->SpeedButton1Click();
+                report->backToPaper();
         });
         poll->start(20);
     }
 
     ProgramFolder folder_;
     RecordingPresenter messages_;
-    QPointer<TFrm_PeopleMachineMain> w_;
+    AppContext app_ = folder_.context(messages_);
+    ExamRoom room_{app_};
+    QPointer<ExamWindow> w_;
     int reportRows_ = -1;
 };
 
-TEST_F(ExamWindow, TheMainWindowLeadsThroughBothScreensToOneExamAtATime) {
-    TFrm_Main main;
-    Frm_Main = &main;
+TEST_F(ExamWindowTest, TheMainWindowLeadsThroughBothScreensToOneExamAtATime) {
+    MainWindow main(app_);
+    ExamRoom& room = main.examRoom();
     main.show();
-    main.ImgPeopleMachineClick();
-    ASSERT_TRUE(Frm_PeopleMachineLogin);
-    Frm_PeopleMachineLogin->RzBitBtn1Click();
-    ASSERT_TRUE(Frm_PeopleMachineType);
-    Frm_PeopleMachineType->SpeedButton2Click();
-    w_ = Frm_PeopleMachineMain;
+    main.openExam();
+    ASSERT_TRUE(room.loginScreen());
+    room.loginScreen()->enterRoom();
+    ASSERT_TRUE(room.candidateScreen());
+    room.candidateScreen()->start();
+    w_ = room.examWindow();
     ASSERT_TRUE(w_);
     ASSERT_EQ(messages_.shown.size(), 2);
     // Both screens closed and went.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(Frm_PeopleMachineLogin.isNull());
-    EXPECT_TRUE(Frm_PeopleMachineType.isNull());
+    EXPECT_FALSE(room.loginScreen());
+    EXPECT_FALSE(room.candidateScreen());
     // Its first page is there, under the messages.
-    EXPECT_EQ(w_->wb1->attribute(QStringLiteral("useranswer_1"), QStringLiteral("value")),
+    EXPECT_EQ(w_->pageView->attribute(QStringLiteral("useranswer_1"), QStringLiteral("value")),
               QStringLiteral("none"));
 
     // A second click brings this exam back instead of drawing a paper under it.
     const QString paper = db().scalar(QStringLiteral("select group_concat(level_id) from "
                                                      "ICOM_Person_Machine"))
                               .toString();
-    main.ImgPeopleMachineClick();
-    EXPECT_TRUE(Frm_PeopleMachineLogin.isNull());
-    EXPECT_EQ(Frm_PeopleMachineMain, w_);
+    main.openExam();
+    EXPECT_FALSE(room.loginScreen());
+    EXPECT_EQ(room.examWindow(), w_);
     EXPECT_EQ(db().scalar(QStringLiteral("select group_concat(level_id) from "
                                          "ICOM_Person_Machine"))
                   .toString(),
               paper);
 }
 
-TEST_F(ExamWindow, AnswersAreRecordedAsGivenAndTheHandInScoresThem) {
+TEST_F(ExamWindowTest, AnswersAreRecordedAsGivenAndTheHandInScoresThem) {
     open();
     ASSERT_TRUE(w_);
-    EXPECT_EQ(w_->NowPageCount, 1);
-    EXPECT_FALSE(w_->btn_Prev->isEnabled());
-    EXPECT_EQ(w_->Lbl_Total->text(), QStringLiteral("/%1").arg(value(QStringLiteral(
+    EXPECT_EQ(w_->currentPage, 1);
+    EXPECT_FALSE(w_->previousButton->isEnabled());
+    EXPECT_EQ(w_->itemCount->text(), QStringLiteral("/%1").arg(value(QStringLiteral(
                                          "select count(*) from ICOM_Person_Machine where "
                                          "level_type in (1,98,93,97)"))));
 
     // Part 1 cannot be left unfinished.
-    w_->BtnOnclick(25);
+    w_->jumpTo(25);
     EXPECT_EQ(messages_.shown.last(),
               QStringLiteral("info: 请答完您所答的题型，才允许答下一个题型"));
-    EXPECT_EQ(w_->NowPageCount, 1);
+    EXPECT_EQ(w_->currentPage, 1);
 
     for (int n = 1; n <= 20; ++n) {
-        ASSERT_EQ(w_->NowPageCount, n);
+        ASSERT_EQ(w_->currentPage, n);
         tick(n, n % 2 ? "A" : "B");
         ASSERT_TRUE(waitFor([&] { return answerOf(n) == QLatin1String(n % 2 ? "A" : "B"); }))
-            << "item " << n << " page " << w_->NowPageCount << " answered "
+            << "item " << n << " page " << w_->currentPage << " answered "
             << answerOf(n).toStdString();
         if (n < 20)
-            w_->btn_NextClick();
+            w_->showNext();
     }
-    EXPECT_EQ(w_->Lbl_Curr_Total->text(), QStringLiteral("20"));
+    EXPECT_EQ(w_->answeredCount->text(), QStringLiteral("20"));
     const int shownBefore = int(messages_.shown.size());
-    w_->btn_NextClick();  // into part 2: its notice, then its first page
+    w_->showNext();  // into part 2: its notice, then its first page
     EXPECT_EQ(messages_.shown.size(), shownBefore + 1);
     EXPECT_TRUE(messages_.shown.last().startsWith(QStringLiteral("info: 提示：")));
-    EXPECT_EQ(w_->NowPageCount, 21);
+    EXPECT_EQ(w_->currentPage, 21);
 
     // A matching selector records the chosen letter.
     run(
@@ -231,48 +236,48 @@ TEST_F(ExamWindow, AnswersAreRecordedAsGivenAndTheHandInScoresThem) {
                 .arg(QLatin1String(agg), QLatin1String(letter)));
     };
     const int firstCase = caseWith("min", "C");
-    w_->BtnOnclick(firstCase);
-    ASSERT_EQ(w_->NowPageCount, firstCase);
+    w_->jumpTo(firstCase);
+    ASSERT_EQ(w_->currentPage, firstCase);
     tick(firstCase, "C");
     tick(firstCase, "A");
     ASSERT_TRUE(waitFor([&] { return answerOf(firstCase) == QStringLiteral("AC"); }));
     const int last = caseWith("max", "B");
-    w_->BtnOnclick(pages(97).second);  // within the part: allowed, answered or not
-    EXPECT_FALSE(w_->btn_Next->isEnabled());
-    w_->BtnOnclick(last);
-    EXPECT_EQ(w_->NowPageCount, last);
-    EXPECT_TRUE(w_->btn_Prev->isEnabled());
+    w_->jumpTo(pages(97).second);  // within the part: allowed, answered or not
+    EXPECT_FALSE(w_->nextButton->isEnabled());
+    w_->jumpTo(last);
+    EXPECT_EQ(w_->currentPage, last);
+    EXPECT_TRUE(w_->previousButton->isEnabled());
 
     closeReportWhenShown();
-    w_->btn5Click();
-    EXPECT_TRUE(w_->JiaoJuan_Flag);
-    const QVector<KnowledgeScore> scores = KnowledgeScores(db());
+    w_->handIn();
+    EXPECT_TRUE(w_->handedIn);
+    const QVector<PartScore> scores = PartScores(db());
     ASSERT_EQ(scores.size(), 4);
     EXPECT_EQ(reportRows_, 4);
-    EXPECT_EQ(scores[0].PROBLEM_TOTAL, 20);
-    EXPECT_EQ(scores[0].RIGHT_TOTAL,
+    EXPECT_EQ(scores[0].items, 20);
+    EXPECT_EQ(scores[0].right,
               value(QStringLiteral(
                   "select count(*) from ICOM_Person_Machine where level_type=1 and IF_TRUE=1")));
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbl_collect where FUNCTION_TYPE=3")),
               value(QStringLiteral("select count(distinct level_id) from ICOM_Person_Machine "
                                    "where IF_TRUE=2 and level_type in (1,98,93,97)")));
-    EXPECT_EQ(w_->Lbl_right->text(), QStringLiteral("正确"));
+    EXPECT_EQ(w_->rightLegend->text(), QStringLiteral("正确"));
 
     // After hand-in a click records nothing.
     tick(last, "B");
     pause(300);
     EXPECT_EQ(answerOf(last), QString());
     EXPECT_TRUE(
-        w_->wb1->evaluate(QStringLiteral("document.querySelector('input[value=B]').checked"))
+        w_->pageView->evaluate(QStringLiteral("document.querySelector('input[value=B]').checked"))
             .toBool());
-    w_->btn5Click();
+    w_->handIn();
     EXPECT_EQ(messages_.shown.last(), QStringLiteral("info: 已交卷，不允许重复交卷！"));
 }
 
 // The room may be left at any moment: while its first page loads, or right after an answer,
 // which still counts.
-TEST_F(ExamWindow, ClosingAtAnyMomentKeepsTheAnswersGiven) {
-    QTimer::singleShot(0, [] { Frm_PeopleMachineMain->close(); });  // inside the first load
+TEST_F(ExamWindowTest, ClosingAtAnyMomentKeepsTheAnswersGiven) {
+    QTimer::singleShot(0, [this] { room_.examWindow()->close(); });  // inside the first load
     open();
     const auto gone = [&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -290,7 +295,7 @@ TEST_F(ExamWindow, ClosingAtAnyMomentKeepsTheAnswersGiven) {
 // A brisk candidate: an option, then the next item on the navigator, again and again. Every
 // answer shown as chosen is recorded, at a click every 0.3 s with the mouse and when the
 // navigator is clicked the very moment the page reports the answer.
-TEST_F(ExamWindow, EveryAnswerOfABriskCandidateIsRecorded) {
+TEST_F(ExamWindowTest, EveryAnswerOfABriskCandidateIsRecorded) {
     const struct {
         const char* pace;
         bool atOnce;
@@ -312,50 +317,50 @@ TEST_F(ExamWindow, EveryAnswerOfABriskCandidateIsRecorded) {
                 pause(300);
                 QTest::mouseClick(next, Qt::LeftButton);
             }
-            ASSERT_EQ(w_->NowPageCount, n + 1);
+            ASSERT_EQ(w_->currentPage, n + 1);
         }
         ASSERT_TRUE(waitFor([&] { return !answerOf(20).isEmpty(); }));
         for (int n = 1; n <= 20; ++n)
             EXPECT_EQ(answerOf(n), QString(QChar(u'A' + n % 4))) << "item " << n;
-        EXPECT_EQ(w_->Lbl_Curr_Total->text(), QStringLiteral("20"));
+        EXPECT_EQ(w_->answeredCount->text(), QStringLiteral("20"));
         delete w_;
     }
 }
 
 // An answer given just before the hand-in is scored with the paper; one the page reports after
 // the scoring is not recorded, and the navigator keeps the results.
-TEST_F(ExamWindow, TheHandInScoresTheAnswersGivenBeforeItAndRecordsNoneAfter) {
+TEST_F(ExamWindowTest, TheHandInScoresTheAnswersGivenBeforeItAndRecordsNoneAfter) {
     open();
     ASSERT_TRUE(w_);
     tick(1, "B");
     bool handedIn = false;
-    closeReportWhenShown([&](TFrm_Knowledge* report) {
+    closeReportWhenShown([&](ScoreReport* report) {
         tick(1, "C");  // the page still takes clicks while the report shows
-        QTimer::singleShot(500, report, &TFrm_Knowledge::SpeedButton1Click);
+        QTimer::singleShot(500, report, &ScoreReport::backToPaper);
     });
     whenTheAnswerIsRaised(w_, [&] {
-        w_->btn5Click();
+        w_->handIn();
         handedIn = true;
     });
     ASSERT_TRUE(waitFor([&] { return handedIn; }));
     EXPECT_EQ(answerOf(1), QStringLiteral("B"));
     // Scored: right, or booked as wrong.
-    const QVector<KnowledgeScore> scores = KnowledgeScores(db());
+    const QVector<PartScore> scores = PartScores(db());
     ASSERT_FALSE(scores.isEmpty());
-    EXPECT_EQ(scores[0].RIGHT_TOTAL +
+    EXPECT_EQ(scores[0].right +
                   value(QStringLiteral("select count(*) from tbl_collect where FUNCTION_TYPE=3")),
               1);
 }
 
 // However the score report is closed, the navigator shows the results and the paper is handed in.
-TEST_F(ExamWindow, ClosingTheScoreReportAnyWayShowsTheResults) {
+TEST_F(ExamWindowTest, ClosingTheScoreReportAnyWayShowsTheResults) {
     const struct {
         const char* way;
-        std::function<void(TFrm_Knowledge*)> close;
+        std::function<void(ScoreReport*)> close;
     } ways[] = {
-        {"its button", [](TFrm_Knowledge* r) { r->SpeedButton1Click(); }},
-        {"Esc", [](TFrm_Knowledge* r) { QTest::keyClick(r, Qt::Key_Escape); }},
-        {"the window's close", [](TFrm_Knowledge* r) { r->close(); }},
+        {"its button", [](ScoreReport* r) { r->backToPaper(); }},
+        {"Esc", [](ScoreReport* r) { QTest::keyClick(r, Qt::Key_Escape); }},
+        {"the window's close", [](ScoreReport* r) { r->close(); }},
     };
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
@@ -364,9 +369,9 @@ TEST_F(ExamWindow, ClosingTheScoreReportAnyWayShowsTheResults) {
         tick(1, "A");
         ASSERT_TRUE(waitFor([&] { return !answerOf(1).isEmpty(); }));
         closeReportWhenShown(w.close);
-        w_->btn5Click();
-        EXPECT_TRUE(w_->JiaoJuan_Flag);
-        EXPECT_EQ(w_->Lbl_right->text(), QStringLiteral("正确"));
+        w_->handIn();
+        EXPECT_TRUE(w_->handedIn);
+        EXPECT_EQ(w_->rightLegend->text(), QStringLiteral("正确"));
         EXPECT_EQ(w_->navigatorButton(1)->palette().color(QPalette::Button),
                   answerOf(1) == QStringLiteral("A") &&
                           value(QStringLiteral("select IF_TRUE from ICOM_Person_Machine where "
@@ -378,21 +383,21 @@ TEST_F(ExamWindow, ClosingTheScoreReportAnyWayShowsTheResults) {
 }
 
 // Arrow keys on a chosen option move no choice: only a click or a letter changes an answer.
-TEST_F(ExamWindow, ArrowKeysChangeNoAnswer) {
+TEST_F(ExamWindowTest, ArrowKeysChangeNoAnswer) {
     open();
     ASSERT_TRUE(w_);
     ASSERT_TRUE(answerWithTheMouse(1, QStringLiteral("D")));
     ASSERT_TRUE(waitFor([&] { return answerOf(1) == QStringLiteral("D"); }));
     // The option keeps the keyboard focus the click gave it.
     w_->activateWindow();
-    w_->wb1->setFocus();
+    w_->pageView->setFocus();
     run(QStringLiteral("document.querySelector('input[name=answer_1][value=D]').focus()"));
     pause(100);
     for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up})
-        QTest::keyClick(w_->wb1->focusProxy(), key);
+        QTest::keyClick(w_->pageView->focusProxy(), key);
     pause(300);
     EXPECT_EQ(answerOf(1), QStringLiteral("D"));
-    EXPECT_EQ(w_->wb1
+    EXPECT_EQ(w_->pageView
                   ->evaluate(QStringLiteral(
                       "document.querySelector('input[name=answer_1]:checked').value"))
                   .toString(),
@@ -400,42 +405,42 @@ TEST_F(ExamWindow, ArrowKeysChangeNoAnswer) {
 }
 
 // A matching item answered earlier shows its recorded letter when the candidate comes back.
-TEST_F(ExamWindow, ARevisitedMatchingItemShowsItsRecordedLetter) {
+TEST_F(ExamWindowTest, ARevisitedMatchingItemShowsItsRecordedLetter) {
     open();
     ASSERT_TRUE(w_);
     db().exec(QStringLiteral("update ICOM_Person_Machine set IF_TRUE=1 where level_type=1"));
-    w_->BtnOnclick(21);
-    ASSERT_EQ(w_->NowPageCount, 21);
+    w_->jumpTo(21);
+    ASSERT_EQ(w_->currentPage, 21);
     run(
         QStringLiteral("var s=document.getElementById('problem_21');s.value='C';"
                        "s.dispatchEvent(new Event('change'));"));
     ASSERT_TRUE(waitFor([&] { return answerOf(21) == QStringLiteral("C"); }));
-    w_->BtnOnclick(22);
-    w_->BtnOnclick(21);
-    ASSERT_EQ(w_->NowPageCount, 21);
+    w_->jumpTo(22);
+    w_->jumpTo(21);
+    ASSERT_EQ(w_->currentPage, 21);
     const auto shown = [&] {
-        return w_->wb1->evaluate(QStringLiteral("document.getElementById('problem_21').value"))
+        return w_->pageView->evaluate(QStringLiteral("document.getElementById('problem_21').value"))
             .toString();
     };
     ASSERT_TRUE(waitFor([&] { return shown() == QStringLiteral("C"); })) << shown().toStdString();
 }
 
 // One exam at a time, whichever way it is started.
-TEST_F(ExamWindow, ASecondWayInBringsTheExamUnderWayForward) {
-    OpenExamLogin();
-    QPointer<TFrm_PeopleMachineLogin> login = Frm_PeopleMachineLogin;
-    OpenExamLogin();
-    EXPECT_EQ(Frm_PeopleMachineLogin, login);
-    EXPECT_EQ(findWindows<TFrm_PeopleMachineLogin>(), 1);
+TEST_F(ExamWindowTest, ASecondWayInBringsTheExamUnderWayForward) {
+    room_.enter();
+    QPointer<ExamLoginScreen> login = room_.loginScreen();
+    room_.enter();
+    EXPECT_EQ(room_.loginScreen(), login);
+    EXPECT_EQ(findWindows<ExamLoginScreen>(), 1);
 
     open();
     ASSERT_TRUE(w_);
     const QString paper = db().scalar(QStringLiteral("select group_concat(level_id) from "
                                                      "ICOM_Person_Machine"))
                               .toString();
-    EXPECT_FALSE(OpenExamWindow());
-    EXPECT_EQ(Frm_PeopleMachineMain, w_);
-    EXPECT_EQ(findWindows<TFrm_PeopleMachineMain>(), 1);
+    EXPECT_FALSE(room_.startExam());
+    EXPECT_EQ(room_.examWindow(), w_);
+    EXPECT_EQ(findWindows<ExamWindow>(), 1);
     EXPECT_EQ(db().scalar(QStringLiteral("select group_concat(level_id) from "
                                          "ICOM_Person_Machine"))
                   .toString(),
@@ -444,7 +449,7 @@ TEST_F(ExamWindow, ASecondWayInBringsTheExamUnderWayForward) {
 }
 
 // The calculator starts once; a second click brings the running one forward.
-TEST_F(ExamWindow, TheCalculatorStartsOnce) {
+TEST_F(ExamWindowTest, TheCalculatorStartsOnce) {
     // The calculator beside the program, as in the program folder.
     const QString calc = AppPath() + QStringLiteral("calc");
     QFile::remove(calc);
@@ -462,8 +467,8 @@ TEST_F(ExamWindow, TheCalculatorStartsOnce) {
         }
         return running;
     };
-    QTest::mouseDClick(w_->btn3, Qt::LeftButton);
-    QTest::mouseClick(w_->btn3, Qt::LeftButton);
+    QTest::mouseDClick(w_->calculatorButton, Qt::LeftButton);
+    QTest::mouseClick(w_->calculatorButton, Qt::LeftButton);
     pause(300);
     EXPECT_EQ(calculators(), 1);
     delete w_;
@@ -471,19 +476,19 @@ TEST_F(ExamWindow, TheCalculatorStartsOnce) {
     QFile::remove(calc);
 }
 
-TEST_F(ExamWindow, TheCountdownHandsInAtZero) {
+TEST_F(ExamWindowTest, TheCountdownHandsInAtZero) {
     open();
     ASSERT_TRUE(w_);
-    EXPECT_EQ(w_->Label9->text(), QStringLiteral("120"));
-    w_->tmrtime1Timer();
-    EXPECT_EQ(w_->Label9->text(), QStringLiteral("119"));
+    EXPECT_EQ(w_->minutesLeft->text(), QStringLiteral("120"));
+    w_->onCountdownTick();
+    EXPECT_EQ(w_->minutesLeft->text(), QStringLiteral("119"));
     closeReportWhenShown();
-    w_->Label9->setText(QStringLiteral("1"));
-    w_->tmr1.setInterval(10);
-    ASSERT_TRUE(waitFor([&] { return w_->JiaoJuan_Flag; }));
-    EXPECT_FALSE(w_->tmr1.isActive());
+    w_->minutesLeft->setText(QStringLiteral("1"));
+    w_->countdown.setInterval(10);
+    ASSERT_TRUE(waitFor([&] { return w_->handedIn; }));
+    EXPECT_FALSE(w_->countdown.isActive());
     EXPECT_EQ(reportRows_, 4);
-    w_->btn5Click();
+    w_->handIn();
     EXPECT_EQ(messages_.shown.last(), QStringLiteral("info: 已交卷，不允许重复交卷！"));
 }
 

@@ -1,5 +1,7 @@
 #include "login_screens.h"
+#include "exam_room.h"
 #include "picture_button.h"
+#include "program_folder.h"
 #include "recording_presenter.h"
 
 #include <gtest/gtest.h>
@@ -29,25 +31,28 @@ bool borderlessAndMaximised(const QWidget* screen) {
 class LoginScreens : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpenExamLogin();
-        login = Frm_PeopleMachineLogin;
+        room.enter();
+        login = room.loginScreen();
         ASSERT_TRUE(login);
     }
     void TearDown() override {
         if (login)
             login->close();
         settle();
-        EXPECT_TRUE(Frm_PeopleMachineLogin.isNull());
-        EXPECT_TRUE(Frm_PeopleMachineType.isNull());
+        EXPECT_FALSE(room.loginScreen());
+        EXPECT_FALSE(room.candidateScreen());
     }
     // "登录考场".
-    TFrm_PeopleMachineType* logIn() {
-        login->RzBitBtn1->click();
-        return Frm_PeopleMachineType;
+    CandidateScreen* logIn() {
+        login->enterButton->click();
+        return room.candidateScreen();
     }
 
+    ProgramFolder folder;
     RecordingPresenter messages;
-    QPointer<TFrm_PeopleMachineLogin> login;
+    AppContext app = folder.context(messages);
+    ExamRoom room{app};
+    QPointer<ExamLoginScreen> login;
 };
 class ExamLogin : public LoginScreens {};
 class ExamCandidate : public LoginScreens {};
@@ -55,14 +60,14 @@ class ExamCandidate : public LoginScreens {};
 TEST_F(ExamLogin, OpensBorderlessAndMaximisedWithItsFixedTexts) {
     EXPECT_TRUE(borderlessAndMaximised(login));
     EXPECT_FALSE(login->isModal());
-    EXPECT_EQ(login->Label1->text(), kExamTitle);
-    EXPECT_EQ(login->Label1->font().pixelSize(), 32);
-    EXPECT_EQ(login->Label2->text(), QStringLiteral("准考证号："));
-    EXPECT_EQ(login->Edit1->text(), QStringLiteral("00000000001"));
-    EXPECT_FALSE(login->Edit1->hasFrame());
-    EXPECT_EQ(login->RzBitBtn1->text(), QStringLiteral("登录考场"));
-    EXPECT_EQ(login->RzBitBtn2->text(), QStringLiteral("退出考场"));
-    EXPECT_EQ(login->Image2->size(), QSize(771, 338));
+    EXPECT_EQ(login->title->text(), kExamTitle);
+    EXPECT_EQ(login->title->font().pixelSize(), 32);
+    EXPECT_EQ(login->ticketLabel->text(), QStringLiteral("准考证号："));
+    EXPECT_EQ(login->ticketEdit->text(), QStringLiteral("00000000001"));
+    EXPECT_FALSE(login->ticketEdit->hasFrame());
+    EXPECT_EQ(login->enterButton->text(), QStringLiteral("登录考场"));
+    EXPECT_EQ(login->leaveButton->text(), QStringLiteral("退出考场"));
+    EXPECT_EQ(login->panel->size(), QSize(771, 338));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -95,7 +100,7 @@ TEST_F(ExamLogin, AndCandidateScreenPlaceTheirControlsAcrossHalfTheScreenWidth) 
 }
 
 TEST_F(ExamLogin, LeavingTheRoomClosesTheLoginScreen) {
-    login->RzBitBtn2->click();
+    login->leaveButton->click();
     EXPECT_FALSE(login->isVisible());
     settle();
     EXPECT_TRUE(login.isNull());
@@ -117,13 +122,13 @@ TEST_F(ExamCandidate, ShowsTheSameFixedParticularsWhateverTheTicket) {
         {"Label7", QStringLiteral("所在单位：测试单位")},
     };
     for (const QString& ticket : {QStringLiteral("00000000001"), QStringLiteral("随便 写 42")}) {
-        login->Edit1->setText(ticket);
-        QPointer<TFrm_PeopleMachineType> candidate = logIn();
+        login->ticketEdit->setText(ticket);
+        QPointer<CandidateScreen> candidate = logIn();
         ASSERT_TRUE(candidate);
         EXPECT_TRUE(borderlessAndMaximised(candidate));
         EXPECT_EQ(candidate->windowModality(), Qt::ApplicationModal);
         EXPECT_EQ(candidate->parentWidget(), login.data());
-        EXPECT_EQ(candidate->Label12->text(), kExamTitle);
+        EXPECT_EQ(candidate->title->text(), kExamTitle);
         ASSERT_EQ(candidate->particulars.size(), 11);
         int above = -1;
         for (int i = 0; i < 11; ++i) {
@@ -133,7 +138,7 @@ TEST_F(ExamCandidate, ShowsTheSameFixedParticularsWhateverTheTicket) {
             EXPECT_GT(label->y(), above) << "top to bottom";
             above = label->y();
         }
-        for (const PictureButton* b : {candidate->SpeedButton1, candidate->SpeedButton2}) {
+        for (const PictureButton* b : {candidate->reloginButton, candidate->startButton}) {
             EXPECT_EQ(b->size(), QSize(115, 51));
             EXPECT_GT(b->y(), above) << "below the particulars";
         }
@@ -144,8 +149,8 @@ TEST_F(ExamCandidate, ShowsTheSameFixedParticularsWhateverTheTicket) {
 }
 
 TEST_F(ExamCandidate, LoggingInAgainReturnsToTheLoginScreen) {
-    QPointer<TFrm_PeopleMachineType> candidate = logIn();
-    Q_EMIT candidate->SpeedButton1->clicked();
+    QPointer<CandidateScreen> candidate = logIn();
+    Q_EMIT candidate->reloginButton->clicked();
     EXPECT_FALSE(candidate->isVisible());
     EXPECT_TRUE(login->isVisible());
     settle();
@@ -161,11 +166,10 @@ TEST_F(ExamCandidate, LoggingInAgainReturnsToTheLoginScreen) {
 }
 
 TEST_F(ExamCandidate, StartingTheExamClosesBothScreensThenShowsTheTwoMessagesInOrder) {
-    QPointer<TFrm_PeopleMachineType> candidate = logIn();
+    QPointer<CandidateScreen> candidate = logIn();
     ASSERT_TRUE(candidate);
-    const auto* opensTheExamWindow = candidate->startExam.target<bool (*)()>();
-    ASSERT_TRUE(opensTheExamWindow);
-    EXPECT_EQ(*opensTheExamWindow, &OpenExamWindow);
+    // Unless replaced, the start button starts the room's own exam.
+    EXPECT_FALSE(candidate->startExam);
 
     int started = 0;
     candidate->startExam = [&] {
@@ -175,7 +179,7 @@ TEST_F(ExamCandidate, StartingTheExamClosesBothScreensThenShowsTheTwoMessagesInO
         EXPECT_TRUE(messages.shown.isEmpty());
         return true;
     };
-    Q_EMIT candidate->SpeedButton2->clicked();
+    Q_EMIT candidate->startButton->clicked();
     EXPECT_EQ(started, 1);
     EXPECT_EQ(messages.shown,
               QStringList({QStringLiteral("info: 第一部分 单选题\r第二部分 共用备选答案\r第三部分 "

@@ -56,19 +56,16 @@ const char kFailingBooking[] =
     "create trigger refuse_401 before insert on tbl_collect when new.LEVEL_ID=401 "
     "begin select raise(abort,'disk full'); end;";
 
-std::string text(const QVector<KnowledgeScore>& scores) {
+std::string text(const QVector<PartScore>& scores) {
     const auto number = [](double v) {
         return QString::number(v, 'g', QLocale::FloatingPointShortest);
     };
     QStringList out;
-    for (const KnowledgeScore& s : scores)
-        out << QStringList{QString::number(s.SUBJECT_TYPE_ID),
-                           s.SUBJECT_TYPE_TITLE,
-                           QString::number(s.PROBLEM_TOTAL),
-                           QString::number(s.RIGHT_TOTAL),
-                           number(s.SCORE_TOTAL),
-                           number(s.SCORE),
-                           QString::number(s.ACCURACY)}
+    for (const PartScore& s : scores)
+        out << QStringList{QString::number(s.partId),  s.title,
+                           QString::number(s.items),   QString::number(s.right),
+                           number(s.available),        number(s.scored),
+                           QString::number(s.accuracy)}
                    .join(u' ');
     return out.join(QStringLiteral(" | ")).toStdString();
 }
@@ -78,8 +75,8 @@ TEST(HandInScoring, CountsEachPartAndBooksTheWrongAnswersOnce) {
         const char* name;
         const char* answers;  // run on the paper before the hand-in
         const char* scores;   // the score table
-        const char* booked;   // the wrong-answer book: LEVEL_ID LEVEL_TYPE TREE_ID FUNCTION_TYPE
-        const char* tree;     // its tree: TREE_ID ICO_TREE_ID SUBJECT_ID TREE_TITLE LEVEL_TYPE
+        const char* booked;   // the wrong-answer book: questionId sectionKind TREE_ID FUNCTION_TYPE
+        const char* tree;     // its tree: TREE_ID ICO_TREE_ID SUBJECT_ID TREE_TITLE sectionKind
         const char* error = nullptr;  // part of the message when the hand-in fails
     } cases[] = {
         {"nothing answered", "",

@@ -1,8 +1,8 @@
 // The install for one user, into a home of its own: where the desktop finds the program, the
 // launcher that starts it, and the candidate's bank across installs and the uninstall.
 
+#include "bank_connection.h"
 #include "database.h"
-#include "dm_sqlite.h"
 
 #include "test_support.h"
 

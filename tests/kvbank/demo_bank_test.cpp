@@ -1,6 +1,6 @@
 #include "bank_builder.h"
+#include "bank_connection.h"
 #include "database.h"
-#include "dm_sqlite.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
+#include "bank_connection.h"
 #include "database.h"
-#include "dm_sqlite.h"
 #include "question_markup.h"
 #include "test_support.h"
 

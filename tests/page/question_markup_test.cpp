@@ -166,7 +166,7 @@ TEST_F(Markup, CollectionBuildersWriteThePageFormatExactly) {
         QString expected;
     } cases[] = {
         {"single answer: right letter, 略, null, empty explanation, no right option, labels",
-         Single_Multi_Problem_Common, 1, 10, 1,
+         ChoiceCollectionPage, 1, 10, 1,
          head("1", "1", QStringLiteral("甲问")) + radio("1", "1", "A", "a1") +
              radio("1", "2", "B", "b1") + radio("1", "3", "C", "c1") + bar("1", kRemove, kSeeNote) +
              block("1", "C", law) + kEnd +
@@ -182,19 +182,19 @@ TEST_F(Markup, CollectionBuildersWriteThePageFormatExactly) {
              head("4", "4", QStringLiteral("丁问")) + radio("4", "9", "A", "a4") +
              radio("4", "8", "B", "b4") + bar("4", kAdd, kNewNote) + block("4", "B", nothing) +
              kEnd},
-        {"multiple answer: right letters in option order", Single_Multi_Problem_Common, 2, 11, 1,
+        {"multiple answer: right letters in option order", ChoiceCollectionPage, 2, 11, 1,
          [&] {
              const QString q = head("1", "1", QStringLiteral("多问")) +
                                checkbox("1", "12", "A", "ma") + checkbox("1", "13", "B", "mb") +
                                checkbox("1", "11", "C", "mc") + bar("1", kRemove, kNewNote) +
                                block("1", "AC", QStringLiteral("两个都对")) + kEnd;
-             return q + q;  // two favourite rows carry LEVEL_ID 1
+             return q + q;  // two favourite rows carry questionId 1
          }()},
-        {"notes collection", Single_Multi_Problem_Common, 1, 10, 2,
+        {"notes collection", ChoiceCollectionPage, 1, 10, 2,
          head("1", "1", QStringLiteral("甲问")) + radio("1", "1", "A", "a1") +
              radio("1", "2", "B", "b1") + radio("1", "3", "C", "c1") + bar("1", kRemove, kSeeNote) +
              block("1", "C", law) + kEnd},
-        {"case questions under their own copy of the stem", CaseAnalyse_common, 3, 12, 1,
+        {"case questions under their own copy of the stem", CaseCollectionPage, 3, 12, 1,
          stemBox(QStringLiteral("病例甲")) + line("101", "1", QStringLiteral("甲一")) +
              radio("101", "21", "A", "x") + radio("101", "22", "B", "y") +
              bar("101", kRemove, kNewNote) + block("101", "B", QStringLiteral("解一")) + kEnd +
@@ -203,13 +203,14 @@ TEST_F(Markup, CollectionBuildersWriteThePageFormatExactly) {
              bar("201", kRemove, kNewNote) + block("201", "AB", QStringLiteral("解三")) + kEnd +
              stemBox(QStringLiteral("病例乙")) + line("202", "4", QStringLiteral("乙二")) +
              bar("202", kRemove, kNewNote) + block("202", "A", QStringLiteral("解四")) + kEnd},
-        {"case search results: whole stems", CaseAnalyse_read, 3, 12, 4,
+        {"case search results: whole stems", CaseReadingCollectionPage, 3, 12, 4,
          stemBox(QStringLiteral("病例甲")) + line("101", "1", QStringLiteral("甲一")) +
              radio("101", "21", "A", "x") + radio("101", "22", "B", "y") +
              bar("101", kRemove, kNewNote) + block("101", "B", QStringLiteral("解一")) + kEnd +
              line("102", "2", QStringLiteral("甲二")) + radio("102", "23", "A", "z") +
              bar("102", kAdd, kNewNote) + block("102", "A", QStringLiteral("解二")) + kEnd},
-        {"matching: Answer_Count 5 and 20, every question of a stem", B_Radio, 8, 13, 1,
+        {"matching: Answer_Count 5 and 20, every question of a stem", MatchingCollectionPage, 8, 13,
+         1,
          [&] {
              const QString because = QStringLiteral("因B");
              const QString empty;
@@ -222,13 +223,13 @@ TEST_F(Markup, CollectionBuildersWriteThePageFormatExactly) {
                     matchingQuestion("401", "3", QStringLiteral("配三"), 15) +
                     bar("401", kRemove, kNewNote) + matchingBlock("401", "O", &empty) + kEnd;
          }()},
-        {"English item under its question and passage", English_new, 9, 14, 1,
+        {"English item under its question and passage", EnglishCollectionPage, 9, 14, 1,
          passage(QStringLiteral("<p>Passage</p>")) +
              englishLine("501", "1", QStringLiteral("Question one")) +
              englishItem("502", "1", QStringLiteral("Item one"), 4) +
              bar("502", kRemove, kNewNote) + englishBlock("502", "B", QStringLiteral("解析")) +
              kEnd},
-        {"English search results: whole passages, explanation always shown", English_new_search, 9,
+        {"English search results: whole passages, explanation always shown", EnglishSearchPage, 9,
          14, 4,
          passage(QStringLiteral("<p>Passage</p>")) +
              englishLine("501", "1", QStringLiteral("Question one")) +
@@ -238,7 +239,7 @@ TEST_F(Markup, CollectionBuildersWriteThePageFormatExactly) {
              englishBlock("503", "A", QStringLiteral("null ok"))},
         {"mixed paper: each row by its own kind; a group lists every member, a member alone is "
          "its own material, a row without group or of another kind adds nothing",
-         MixedPaper_common, 4, 15, 1,
+         MixedPaperCollectionPage, 4, 15, 1,
          head("600", "1", QStringLiteral("单甲")) + radio("600", "61", "A", "o1") +
              radio("600", "62", "B", "o2") + bar("600", kRemove, kNewNote) +
              blockWithout("600", "A") + kEnd + head("601", "2", QStringLiteral("多甲")) +
@@ -252,7 +253,7 @@ TEST_F(Markup, CollectionBuildersWriteThePageFormatExactly) {
              line("621", "7", QStringLiteral("成员三")) + checkbox("621", "67", "A", "r1") +
              checkbox("621", "68", "B", "r2") + bar("621", kAdd, kNewNote) +
              block("621", "AB", QStringLiteral("解三")) + kEnd + stemBox(QStringLiteral("成员一"))},
-        {"a section without collected questions", Single_Multi_Problem_Common, 1, 10, 3, QString()},
+        {"a section without collected questions", ChoiceCollectionPage, 1, 10, 3, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,13 +265,14 @@ TEST_F(Markup, CollectionBuildersWriteThePageFormatExactly) {
 
 TEST_F(Markup, BuildersOfAnotherKindLoadNothing) {
     FakeBrowserView view;
-    for (Builder b : {Builder(Single_Multi_Problem_Common), Builder(CaseAnalyse_common),
-                      Builder(CaseAnalyse_read), Builder(B_Radio), Builder(English_new)})
+    for (Builder b : {Builder(ChoiceCollectionPage), Builder(CaseCollectionPage),
+                      Builder(CaseReadingCollectionPage), Builder(MatchingCollectionPage),
+                      Builder(EnglishCollectionPage)})
         EXPECT_FALSE(b(db_, 4, 10, 1, &view).has_value());
-    EXPECT_FALSE(MixedPaper_common(db_, 1, 10, 1, &view).has_value());
+    EXPECT_FALSE(MixedPaperCollectionPage(db_, 1, 10, 1, &view).has_value());
     EXPECT_TRUE(view.documents.isEmpty());
 
-    ASSERT_TRUE(Single_Multi_Problem_Common(db_, 1, 10, 3, &view).has_value());
+    ASSERT_TRUE(ChoiceCollectionPage(db_, 1, 10, 3, &view).has_value());
     ASSERT_EQ(view.documents.size(), 1);
     EXPECT_TRUE(
         view.documents.last().contains("<body  onselectstart=\"return false\" "
@@ -279,9 +281,9 @@ TEST_F(Markup, BuildersOfAnotherKindLoadNothing) {
 
 TEST(MarkupPieces, ActionBarVariantsLettersAndExplanationRule) {
     // The practice window's bar has two spaces after each class attribute.
-    EXPECT_EQ(PublicFourButton(QStringLiteral("7"), kAdd, kNewNote, BarSpacing::Practice),
+    EXPECT_EQ(ActionButtons(QStringLiteral("7"), kAdd, kNewNote, BarSpacing::Practice),
               bar(QStringLiteral("7"), kAdd, kNewNote, QStringLiteral("  ")));
-    EXPECT_EQ(PublicFourButton(QStringLiteral("7"), kAdd, kNewNote),
+    EXPECT_EQ(ActionButtons(QStringLiteral("7"), kAdd, kNewNote),
               bar(QStringLiteral("7"), kAdd, kNewNote));
 
     EXPECT_EQ(LetterEntries(0), QString());

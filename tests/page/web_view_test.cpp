@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(Engine, SingleAnswerIsJudgedOnEveryChoice) {
-    ASSERT_TRUE(Single_Multi_Problem_Common(db_, 1, 10, 1, &view_));
+    ASSERT_TRUE(ChoiceCollectionPage(db_, 1, 10, 1, &view_));
     EXPECT_EQ(value("result_1"), QStringLiteral("error"));
     click("answer_select_3");  // C, the right option
     EXPECT_EQ(value("result_1"), QStringLiteral("right"));
@@ -72,7 +72,7 @@ TEST_F(Engine, SingleAnswerIsJudgedOnEveryChoice) {
 }
 
 TEST_F(Engine, CheckboxesAreSortedBeforeJudging) {
-    ASSERT_TRUE(Single_Multi_Problem_Common(db_, 2, 11, 1, &view_));
+    ASSERT_TRUE(ChoiceCollectionPage(db_, 2, 11, 1, &view_));
     click("answer_select_11");  // C
     EXPECT_EQ(value("result_1"), QStringLiteral("error"));
     click("answer_select_12");  // then A: "AC"
@@ -82,7 +82,7 @@ TEST_F(Engine, CheckboxesAreSortedBeforeJudging) {
 }
 
 TEST_F(Engine, DropDownPlaceholderIsNeverRight) {
-    ASSERT_TRUE(B_Radio(db_, 8, 13, 1, &view_));
+    ASSERT_TRUE(MatchingCollectionPage(db_, 8, 13, 1, &view_));
     const auto choose = [&](const char* letter) {
         view_.runScript(QStringLiteral("var s=document.getElementById('problem_301');s.value='%1';"
                                        "B_radio_select(s);")
@@ -95,7 +95,7 @@ TEST_F(Engine, DropDownPlaceholderIsNeverRight) {
 }
 
 TEST_F(Engine, ShowAnswerTwiceHidesItAgain) {
-    ASSERT_TRUE(Single_Multi_Problem_Common(db_, 1, 10, 1, &view_));
+    ASSERT_TRUE(ChoiceCollectionPage(db_, 1, 10, 1, &view_));
     const auto shown = [&] {
         return view_
             .evaluate(QStringLiteral("document.getElementById('answer_result_1').style.display"))
@@ -111,7 +111,7 @@ TEST_F(Engine, ShowAnswerTwiceHidesItAgain) {
 }
 
 TEST_F(Engine, ActionLinksReachTheHostAndThePageStays) {
-    ASSERT_TRUE(Single_Multi_Problem_Common(db_, 1, 10, 1, &view_));
+    ASSERT_TRUE(ChoiceCollectionPage(db_, 1, 10, 1, &view_));
     const QUrl page = view_.url();
     const QString favourite = value("scbt_2");
     click("answer_select_3");
@@ -146,7 +146,7 @@ TEST_F(Engine, LargePagesAndPicturesUnderTheProgramFolderLoad) {
     while (body.size() * 3 < 3'500'000)
         body += paragraph;  // over 3 MB as UTF-8
     body += QStringLiteral("<div id=\"last\" value=\"end\"></div>");
-    WBLoadHTML(&view_, body);
+    LoadPage(&view_, body);
 
     EXPECT_EQ(value("last"), QStringLiteral("end"));
     EXPECT_GT(view_.evaluate(QStringLiteral("document.getElementById('pic').naturalWidth")).toInt(),
@@ -157,14 +157,13 @@ TEST_F(Engine, LargePagesAndPicturesUnderTheProgramFolderLoad) {
 // The page is made by writing the document into a small page of its own; it must come out as the
 // document itself, in the document's mode, and leave the document's bytes for nobody to read.
 TEST_F(Engine, ThePageIsTheDocumentAndItsBytesAreReadOnce) {
-    WBLoadHTML(
-        &view_,
-        QStringLiteral("<p id=\"text\">青霉素类</p><div id=\"out\"></div><script>"
-                       "var out=document.getElementById('out');['','?bytes'].forEach(function(q){"
-                       "var name='read'+q.length;try{var x=new XMLHttpRequest();"
-                       "x.open('GET',location.href+q,false);x.send();"
-                       "out.setAttribute(name,'read:'+x.responseText);}"
-                       "catch(e){out.setAttribute(name,'refused');}});</script>"));
+    LoadPage(&view_, QStringLiteral(
+                         "<p id=\"text\">青霉素类</p><div id=\"out\"></div><script>"
+                         "var out=document.getElementById('out');['','?bytes'].forEach(function(q){"
+                         "var name='read'+q.length;try{var x=new XMLHttpRequest();"
+                         "x.open('GET',location.href+q,false);x.send();"
+                         "out.setAttribute(name,'read:'+x.responseText);}"
+                         "catch(e){out.setAttribute(name,'refused');}});</script>"));
     const auto text = [&](const char* script) {
         return view_.evaluate(QLatin1String(script)).toString();
     };
@@ -181,13 +180,13 @@ TEST_F(Engine, ThePageIsTheDocumentAndItsBytesAreReadOnce) {
 }
 
 TEST_F(Engine, ExamPageRecordsTheAnswer) {
-    WBLoadHTML_Answer(&view_, QStringLiteral("<input onclick=selectAnswer(this) name=\"answer_5\" "
-                                             "id=\"a5\" type=\"radio\" value=\"B\" />"
-                                             "<input onclick=selectAnswer(this) name=\"answer_5\" "
-                                             "id=\"c5\" type=\"radio\" value=\"C\" />"
-                                             "<div id=\"answer_result_5\" value=\"B\"></div><div "
-                                             "id=\"result_5\" value=\"none\"></div>"
-                                             "<div id=\"useranswer_5\" value=\"none\"></div>"));
+    LoadExamPage(&view_, QStringLiteral("<input onclick=selectAnswer(this) name=\"answer_5\" "
+                                        "id=\"a5\" type=\"radio\" value=\"B\" />"
+                                        "<input onclick=selectAnswer(this) name=\"answer_5\" "
+                                        "id=\"c5\" type=\"radio\" value=\"C\" />"
+                                        "<div id=\"answer_result_5\" value=\"B\"></div><div "
+                                        "id=\"result_5\" value=\"none\"></div>"
+                                        "<div id=\"useranswer_5\" value=\"none\"></div>"));
     EXPECT_EQ(value("useranswer_5"), QStringLiteral("none"));
     click("c5");
     EXPECT_EQ(value("useranswer_5"), QStringLiteral("C"));
@@ -242,7 +241,7 @@ TEST_F(Engine, JumpsScrollWithinThePageWhateverItsBaseAddress) {
 }
 
 TEST_F(Engine, NoOtherNavigationLeavesThePage) {
-    WBLoadHTML(&view_, anchoredBody());
+    LoadPage(&view_, anchoredBody());
     const QUrl page = view_.url();
     view_.runScript(jump(30));
     ASSERT_TRUE(waitFor([&] { return scrolled() > 0; }));
@@ -264,10 +263,10 @@ TEST_F(Engine, NoOtherNavigationLeavesThePage) {
 TEST_F(Engine, ALoadReplacedByAnotherEndsBothWaits) {
     int returned = 0;
     QTimer::singleShot(0, &view_, [&] {
-        WBLoadHTML(&view_, QStringLiteral("<div id=\"which\" value=\"second\"></div>"));
+        LoadPage(&view_, QStringLiteral("<div id=\"which\" value=\"second\"></div>"));
         ++returned;
     });
-    WBLoadHTML(&view_, QStringLiteral("<div id=\"which\" value=\"first\"></div>"));
+    LoadPage(&view_, QStringLiteral("<div id=\"which\" value=\"first\"></div>"));
     ++returned;
     ASSERT_TRUE(waitFor([&] { return returned == 2; }));
     EXPECT_EQ(value("which"), QStringLiteral("second"));
@@ -288,10 +287,10 @@ TEST_F(Engine, LoadsOfTwoViewsOverlappingEachEndWithTheirOwnPage) {
     other.resize(900, 700);
     int returned = 0;
     QTimer::singleShot(0, &other, [&] {
-        WBLoadHTML(&other, body("second"));
+        LoadPage(&other, body("second"));
         ++returned;
     });
-    WBLoadHTML(&view_, body("first"));
+    LoadPage(&view_, body("first"));
     ++returned;
     ASSERT_TRUE(waitFor([&] { return returned == 2; }));
     EXPECT_EQ(value("which"), QStringLiteral("first"));
@@ -312,18 +311,17 @@ TEST_F(Engine, APageReadsNoFileByRequestFetchOrFrame) {
 
     for (const QString& target : {outside, inFolder}) {
         SCOPED_TRACE(target.toStdString());
-        WBLoadHTML(
-            &view_,
-            QStringLiteral("<div id=\"out\"></div><script>var out=document.getElementById('out');"
-                           "try{var x=new XMLHttpRequest();x.open('GET','%1',false);x.send();"
-                           "out.setAttribute('xhr','read:'+x.responseText);}"
-                           "catch(e){out.setAttribute('xhr','refused');}"
-                           "fetch('%1').then(function(r){return r.text();})"
-                           ".then(function(t){out.setAttribute('fetch','read:'+t);})"
-                           ".catch(function(){out.setAttribute('fetch','refused');});"
-                           "</script><iframe id=\"frame\" src=\"%1\"></iframe>"
-                           "<img id=\"pic\" src=\"%1\">")
-                .arg(target));
+        LoadPage(&view_, QStringLiteral(
+                             "<div id=\"out\"></div><script>var out=document.getElementById('out');"
+                             "try{var x=new XMLHttpRequest();x.open('GET','%1',false);x.send();"
+                             "out.setAttribute('xhr','read:'+x.responseText);}"
+                             "catch(e){out.setAttribute('xhr','refused');}"
+                             "fetch('%1').then(function(r){return r.text();})"
+                             ".then(function(t){out.setAttribute('fetch','read:'+t);})"
+                             ".catch(function(){out.setAttribute('fetch','refused');});"
+                             "</script><iframe id=\"frame\" src=\"%1\"></iframe>"
+                             "<img id=\"pic\" src=\"%1\">")
+                             .arg(target));
         ASSERT_TRUE(waitFor([&] {
             return !view_.attribute(QStringLiteral("out"), QStringLiteral("fetch")).isEmpty();
         }));
@@ -380,7 +378,7 @@ TEST_F(Engine, APageOpensNoConnectionPastTheRequestGuard) {
     };
     for (const auto& c : channels) {
         SCOPED_TRACE(c.channel);
-        WBLoadHTML(&view_, QStringLiteral("<p>青霉素</p>") + c.markup);
+        LoadPage(&view_, QStringLiteral("<p>青霉素</p>") + c.markup);
         waitFor([&] { return tcp.hasPendingConnections() || udp.hasPendingDatagrams(); }, 1500);
         EXPECT_FALSE(tcp.hasPendingConnections());
         EXPECT_FALSE(udp.hasPendingDatagrams());

@@ -21,8 +21,8 @@ protected:
     // A page of `kind` in section `tree`, its buttons labelled as a fresh page shows them.
     std::unique_ptr<PageActions> pageOf(int kind, qint64 tree, PageHooks hooks = {}) {
         auto actions = std::make_unique<PageActions>(
-            LinkHost::Practice, &view_, [kind, tree] { return std::pair<int, qint64>(kind, tree); },
-            std::move(hooks));
+            app_, LinkHost::Practice, &view_,
+            [kind, tree] { return std::pair<int, qint64>(kind, tree); }, std::move(hooks));
         actions->attach();
         return actions;
     }
@@ -59,6 +59,7 @@ protected:
 
     ProgramFolder folder_;
     RecordingPresenter messages_;
+    AppContext app_ = folder_.context(messages_);
     FakeBrowserView view_;
 };
 
@@ -139,11 +140,11 @@ TEST_F(Actions, NotesAnswersAndReportsReachTheirHooks) {
     EXPECT_EQ(notes[0].questionId, 5);
     EXPECT_EQ(notes[0].sectionKind, 1);
     EXPECT_EQ(notes[0].treeId, 10);
-    EXPECT_EQ(page->Error_Problem_Id, QStringLiteral("5"));
+    EXPECT_EQ(page->lastQuestionId, QStringLiteral("5"));
     EXPECT_EQ(view_.attributes.value(QStringLiteral("notes_5.value")), QStringLiteral("查看笔记"));
 
     EXPECT_TRUE(view_.raiseNavigation(QStringLiteral("http://ctsc9/")));  // no report window yet
-    EXPECT_EQ(page->Error_Problem_Id, QStringLiteral("9"));
+    EXPECT_EQ(page->lastQuestionId, QStringLiteral("9"));
     EXPECT_FALSE(view_.raiseNavigation(QStringLiteral("kvpage://page/1/2")));
 }
 

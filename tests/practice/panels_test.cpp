@@ -33,26 +33,28 @@ QStringList gridRows(const QTableWidget* grid) {
 TEST(PracticePanel, OpensOnTheFirstChapterAndASubjectChangesNothing) {
     ProgramFolder folder(kBank);
     RecordingPresenter messages;
-    PracticePanel panel;
+    AppContext app = folder.context(messages);
+    PracticePanel panel(app);
     panel.enter();
-    ASSERT_NE(panel.dxDBTreeView2->currentItem(), nullptr);
-    EXPECT_EQ(panel.dxDBTreeView2->currentItem()->text(0), QStringLiteral("第一章"));
+    ASSERT_NE(panel.chapterTree->currentItem(), nullptr);
+    EXPECT_EQ(panel.chapterTree->currentItem()->text(0), QStringLiteral("第一章"));
     const QStringList first{QStringLiteral("第1章 单选 2"), QStringLiteral("第2章 多选 0")};
-    EXPECT_EQ(gridRows(panel.CRDBGrid1), first);
+    EXPECT_EQ(gridRows(panel.sectionGrid), first);
     EXPECT_EQ(panel.currentSection()->treeId, 10);
 
-    panel.dxDBTreeView2Click(panel.dxDBTreeView2->nodeAt(0));  // the subject
-    EXPECT_EQ(gridRows(panel.CRDBGrid1), first);
+    panel.chooseChapter(panel.chapterTree->nodeAt(0));  // the subject
+    EXPECT_EQ(gridRows(panel.sectionGrid), first);
 
-    panel.dxDBTreeView2Click(panel.dxDBTreeView2->nodeAt(2));  // the second chapter
-    EXPECT_EQ(gridRows(panel.CRDBGrid1), QStringList{QStringLiteral("第1章 问答 0")});
+    panel.chooseChapter(panel.chapterTree->nodeAt(2));  // the second chapter
+    EXPECT_EQ(gridRows(panel.sectionGrid), QStringList{QStringLiteral("第1章 问答 0")});
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST(PracticePanel, ArrowKeysChooseChaptersAndEnterOpensASection) {
     ProgramFolder folder(kBank);
     RecordingPresenter messages;
-    PracticePanel panel;
+    AppContext app = folder.context(messages);
+    PracticePanel panel(app);
     panel.enter();
     QList<qint64> opened;
     QObject::connect(&panel, &PracticePanel::sectionOpened,
@@ -62,53 +64,55 @@ TEST(PracticePanel, ArrowKeysChooseChaptersAndEnterOpensASection) {
         QCoreApplication::sendEvent(w, &down);
     };
 
-    press(panel.dxDBTreeView2, Qt::Key_Down);
-    EXPECT_EQ(panel.dxDBTreeView2->currentItem()->text(0), QStringLiteral("第二章"));
-    EXPECT_EQ(gridRows(panel.CRDBGrid1), QStringList{QStringLiteral("第1章 问答 0")});
-    press(panel.dxDBTreeView2, Qt::Key_Up);
-    press(panel.CRDBGrid1, Qt::Key_Down);
-    press(panel.CRDBGrid1, Qt::Key_Return);
+    press(panel.chapterTree, Qt::Key_Down);
+    EXPECT_EQ(panel.chapterTree->currentItem()->text(0), QStringLiteral("第二章"));
+    EXPECT_EQ(gridRows(panel.sectionGrid), QStringList{QStringLiteral("第1章 问答 0")});
+    press(panel.chapterTree, Qt::Key_Up);
+    press(panel.sectionGrid, Qt::Key_Down);
+    press(panel.sectionGrid, Qt::Key_Return);
     EXPECT_EQ(opened, QList<qint64>{11});
 }
 
 class Syllabus : public ::testing::Test {
 protected:
     QString shownText() {
-        return panel_->WebBrowser1
+        return panel_->textView
             ->evaluate(QStringLiteral("var t=document.getElementById('text');t?t.textContent:''"))
             .toString();
     }
     void open(const char* sql) {
         folder_ = std::make_unique<ProgramFolder>(sql);
-        panel_ = std::make_unique<SyllabusPanel>();
-        QObject::connect(panel_->WebBrowser1, &WebBrowserView::documentComplete,
-                         [this] { ++loads_; });
+        app_ = std::make_unique<AppContext>(folder_->context(messages_));
+        panel_ = std::make_unique<SyllabusPanel>(*app_);
+        QObject::connect(panel_->textView, &WebBrowserView::documentComplete, [this] { ++loads_; });
         panel_->enter();
     }
+    RecordingPresenter messages_;
     std::unique_ptr<ProgramFolder> folder_;
+    std::unique_ptr<AppContext> app_;
     std::unique_ptr<SyllabusPanel> panel_;
     int loads_ = 0;
 };
 
 TEST_F(Syllabus, AnEmptySyllabusSelectsAndLoadsNothing) {
     open("");
-    EXPECT_EQ(panel_->dxDBTreeView1->topLevelItemCount(), 0);
-    EXPECT_EQ(panel_->dxDBTreeView1->currentItem(), nullptr);
+    EXPECT_EQ(panel_->syllabusTree->topLevelItemCount(), 0);
+    EXPECT_EQ(panel_->syllabusTree->currentItem(), nullptr);
     EXPECT_EQ(loads_, 0);
 }
 
 TEST_F(Syllabus, LeavesShowTheirFirstTextAndEntriesWithChildrenKeepTheLast) {
     open(kBank);
     // The entry at place 1 has children: nothing is shown yet.
-    EXPECT_EQ(panel_->dxDBTreeView1->currentItem()->text(0), QStringLiteral("（一）药品管理法"));
+    EXPECT_EQ(panel_->syllabusTree->currentItem()->text(0), QStringLiteral("（一）药品管理法"));
     EXPECT_EQ(loads_, 0);
 
-    panel_->dxDBTreeView1Click(panel_->dxDBTreeView1->nodeAt(2));  // 1. 总则, two text rows
+    panel_->chooseEntry(panel_->syllabusTree->nodeAt(2));  // 1. 总则, two text rows
     EXPECT_EQ(shownText(), QStringLiteral("总则要点"));
-    panel_->dxDBTreeView1Click(panel_->dxDBTreeView1->nodeAt(0));  // an entry with children
+    panel_->chooseEntry(panel_->syllabusTree->nodeAt(0));  // an entry with children
     EXPECT_EQ(shownText(), QStringLiteral("总则要点"));
     EXPECT_EQ(loads_, 1);
-    panel_->dxDBTreeView1Click(panel_->dxDBTreeView1->nodeAt(3));
+    panel_->chooseEntry(panel_->syllabusTree->nodeAt(3));
     EXPECT_EQ(shownText(), QStringLiteral("监督要点"));
 }
 

@@ -235,7 +235,7 @@ TEST_F(PracticePages, BuildersWriteThePageFormatExactly) {
     } cases[] = {
         {"single answer: one heading for the first config, no right option, 略, null, empty, "
          "labels",
-         Single_Multi_Problem, 1, 10,
+         ChoicePage, 1, 10,
          heading(QStringLiteral("最佳选择题")) +
              head(kSpanChoice, "2", "1", QStringLiteral("乙问")) +
              radio(kOne, "2", "1", "5", "A", "a2") + radio(kOne, "2", "1", "4", "B", "b2") +
@@ -254,8 +254,7 @@ TEST_F(PracticePages, BuildersWriteThePageFormatExactly) {
              radio(kOne, "1", "2", "2", "A", "a1") + radio(kOne, "1", "2", "3", "B", "b1") +
              radio(kOne, "1", "2", "1", "C", "c1") + bar("1", kRemove, kSeeNote) +
              block(kColourChoice, "1", "B", QStringLiteral("因为甲")) + kEnd},
-        {"multiple answer: right codes in option order; labels filtered by kind",
-         Single_Multi_Problem, 2, 20,
+        {"multiple answer: right codes in option order; labels filtered by kind", ChoicePage, 2, 20,
          heading(QStringLiteral("多项选择题")) +
              head(kSpanChoice, "2", "1", QStringLiteral("多问二")) +
              checkbox(kOne, "2", "1", "26", "A", "na") + checkbox(kOne, "2", "1", "25", "B", "nb") +
@@ -264,8 +263,8 @@ TEST_F(PracticePages, BuildersWriteThePageFormatExactly) {
              checkbox(kOne, "1", "2", "24", "A", "ma") + checkbox(kOne, "1", "2", "23", "B", "mb") +
              checkbox(kOne, "1", "2", "22", "C", "mc") + checkbox(kOne, "1", "2", "21", "D", "md") +
              plainBar("1") + block(kColourChoice, "1", "AD", QStringLiteral("两个都对")) + kEnd},
-        {"case groups: level_type 0, 1, empty and 5 of the group; translation block", CaseAnalyse,
-         3, 30,
+        {"case groups: level_type 0, 1, empty and 5 of the group; translation block", CasePage, 3,
+         30,
          heading(QStringLiteral("综合分析选择题")) + boxedText(QStringLiteral("病例甲")) +
              head(kSpanCase, "101", "1", QStringLiteral("甲一")) +
              radio(kTwo, "101", "1", "32", "A", "x") + radio(kTwo, "101", "1", "31", "B", "y") +
@@ -286,14 +285,15 @@ TEST_F(PracticePages, BuildersWriteThePageFormatExactly) {
              boxedText(QStringLiteral("病例丁")) +
              head(kSpanCase, "401", "5", QStringLiteral("丁一")) + plainBar("401") +
              block(kColourOther, "401", "B", QStringLiteral("解六")) + kEnd},
-        {"written answers: every row, short heading, explanation always shown", Subjective, 6, 60,
+        {"written answers: every row, short heading, explanation always shown", SubjectivePage, 6,
+         60,
          shortHeading(QStringLiteral("问答题")) +
              subjective("700", "1", QStringLiteral("阅读材料"), "40") + plainBar("700") +
              subjectiveBlock("700", none) + subjective("701", "2", QStringLiteral("论述一"), "40") +
              plainBar("701") + subjectiveBlock("701", QStringLiteral("要点一")) +
              subjective("702", "3", QStringLiteral("论述二"), "40") + plainBar("702") +
              subjectiveBlock("702", QStringLiteral("略"))},
-        {"shared options: Answer_Count 5, 0 and 20", B_Radio, 8, 80,
+        {"shared options: Answer_Count 5, 0 and 20", MatchingPage, 8, 80,
          heading(QStringLiteral("配伍选择题")) + sharedGroup(QStringLiteral("A．甲<br>B．乙")) +
              sharedMember("801", "1", QStringLiteral("配一"), 5) + plainBar("801") +
              sharedBlock("801", "B", QStringLiteral("因B")) +
@@ -304,7 +304,7 @@ TEST_F(PracticePages, BuildersWriteThePageFormatExactly) {
              sharedMember("821", "4", QStringLiteral("配四"), 20) + plainBar("821") +
              sharedBlockWithout("821", "O") + kEnd},
         {"English: passage, questions, items; answer trimmed, explanation always shown",
-         English_new, 9, 90,
+         EnglishPage, 9, 90,
          heading(QStringLiteral("阅读理解")) + boxedText(QStringLiteral("<p>Passage</p>")) +
              englishQuestion("901", "1", QStringLiteral("Question one")) +
              englishItem("902", "1", QStringLiteral("Item one"), 4) +
@@ -316,7 +316,7 @@ TEST_F(PracticePages, BuildersWriteThePageFormatExactly) {
              englishBlock("905", "B", QStringLiteral("略"))},
         {"mixed paper: every row kind, a heading at each config change, members' labels by the "
          "section's kind",
-         MixedPaper, 4, 40,
+         MixedPaperPage, 4, 40,
          heading(QStringLiteral("最佳选择题")) +
              head(kSpanMixed, "601", "2", QStringLiteral("单一")) +
              radio(kTwo, "601", "2", "62", "A", "a") + radio(kTwo, "601", "2", "61", "B", "b") +
@@ -364,12 +364,12 @@ const struct {
     Builder builder;
     QList<int> kinds;
 } kBuilders[] = {
-    {"Single_Multi_Problem", Single_Multi_Problem, {1, 2}},
-    {"CaseAnalyse", CaseAnalyse, {3}},
-    {"Subjective", Subjective, {6}},
-    {"B_Radio", B_Radio, {8}},
-    {"English_new", English_new, {9}},
-    {"MixedPaper", MixedPaper, {4}},
+    {"Single_Multi_Problem", ChoicePage, {1, 2}},
+    {"CaseAnalyse", CasePage, {3}},
+    {"Subjective", SubjectivePage, {6}},
+    {"B_Radio", MatchingPage, {8}},
+    {"English_new", EnglishPage, {9}},
+    {"MixedPaper", MixedPaperPage, {4}},
 };
 
 // The fixture's section of each kind; 10 for kinds without one.

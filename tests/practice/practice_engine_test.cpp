@@ -1,7 +1,7 @@
 #include "action_link.h"
 #include "bank_builder.h"
+#include "bank_connection.h"
 #include "database.h"
-#include "dm_sqlite.h"
 #include "page_document.h"
 #include "practice_builders.h"
 #include "web_browser_view.h"
@@ -20,7 +20,7 @@ namespace {
 // The first answerable question of a section of each kind in the demo bank, with its answer.
 struct Target {
     int kind;
-    const char* question;  // selects LEVEL_ID, LEVEL_CODE and the right answer
+    const char* question;  // selects questionId, LEVEL_CODE and the right answer
     bool dropDown;
 };
 
@@ -114,7 +114,7 @@ TEST_F(PracticePages, EveryKindLoadsAndReportsEachAnswer) {
         const qint64 tree = sectionOf(t.kind);
         const auto body = practice::PracticePageBody(db_, t.kind, tree);
         ASSERT_TRUE(body.has_value());
-        WBLoadHTML(&view_, *body);
+        LoadPage(&view_, *body);
 
         kv::Query q = db_.prepare(QString::fromLatin1(t.question));
         q.bind(1, tree);
@@ -148,7 +148,7 @@ TEST_F(PracticePages, WrittenAnswerPagesLoadWithoutAnswerLinks) {
     const auto body = practice::PracticePageBody(db_, 6, sectionOf(6));
     ASSERT_TRUE(body.has_value());
     EXPECT_FALSE(body->contains(QStringLiteral("http://stat")));
-    WBLoadHTML(&view_, *body);
+    LoadPage(&view_, *body);
     EXPECT_GT(
         view_.evaluate(QStringLiteral("document.getElementsByTagName('textarea').length")).toInt(),
         0);

@@ -5,6 +5,7 @@
 #include "program_folder.h"
 #include "recording_presenter.h"
 #include "recording_sender.h"
+#include "shown_window.h"
 #include "web_browser_view.h"
 
 #include "test_support.h"
@@ -24,9 +25,9 @@
 
 namespace {
 
-class PracticeWindow : public ::testing::Test {
+class PracticeWindowTest : public ::testing::Test {
 protected:
-    PracticeWindow() : folder_(ProgramFolder::Demo{}) {}
+    PracticeWindowTest() : folder_(ProgramFolder::Demo{}) {}
 
     // The first section of a kind, as the section list gives it.
     SectionRow sectionOf(int kind) {
@@ -67,11 +68,12 @@ protected:
         };
         return {id, option(1), option(0)};
     }
-    void click(TFrm_Problem* w, const QString& element) {
-        w->wb1->runScript(QStringLiteral("document.getElementById('%1').click()").arg(element));
+    void click(PracticeWindow* w, const QString& element) {
+        w->pageView->runScript(
+            QStringLiteral("document.getElementById('%1').click()").arg(element));
     }
-    QString value(TFrm_Problem* w, const QString& element) {
-        return w->wb1->attribute(element, QStringLiteral("value"));
+    QString value(PracticeWindow* w, const QString& element) {
+        return w->pageView->attribute(element, QStringLiteral("value"));
     }
     qint64 count(const char* sql) {
         return folder_.dm->db().scalar(QString::fromLatin1(sql)).toLongLong();
@@ -79,25 +81,25 @@ protected:
 
     ProgramFolder folder_;
     RecordingPresenter messages_;
+    AppContext app_ = folder_.context(messages_);
 };
 
-TEST_F(PracticeWindow, AnsweringColoursTheNavigatorAndTheActionBarKeepsCollectionsInStep) {
+TEST_F(PracticeWindowTest, AnsweringColoursTheNavigatorAndTheActionBarKeepsCollectionsInStep) {
     const SectionRow section = sectionOf(1);
-    QPointer<TFrm_Problem> window =
-        new TFrm_Problem(section, QStringLiteral("正式版试题量：304"), TFrm_Main::pageHooks());
+    QPointer<PracticeWindow> window = new PracticeWindow(
+        app_, section, QStringLiteral("正式版试题量：304"), MainWindow::pageHooks(app_));
     window->show();
     const Question q = firstQuestion(section.treeId);
     EXPECT_EQ(window->navigator().count(), section.count);
-    EXPECT_EQ(window->LblTotal->text(), QStringLiteral("共    计：%1题").arg(section.count));
+    EXPECT_EQ(window->totalCount->text(), QStringLiteral("共    计：%1题").arg(section.count));
 
     click(window, QStringLiteral("answer_select_") + q.right);
     ASSERT_TRUE(waitFor([&] { return window->navigator().state(1) == AnswerState::Right; }));
-    EXPECT_EQ(window->Lbl_Result->text(), QStringLiteral("已完成：1题"));
-    EXPECT_EQ(window->Lbl_Not_Result->text(),
-              QStringLiteral("未完成：%1题").arg(section.count - 1));
+    EXPECT_EQ(window->doneCount->text(), QStringLiteral("已完成：1题"));
+    EXPECT_EQ(window->openCount->text(), QStringLiteral("未完成：%1题").arg(section.count - 1));
     click(window, QStringLiteral("answer_select_") + q.wrong);
     ASSERT_TRUE(waitFor([&] { return window->navigator().state(1) == AnswerState::Wrong; }));
-    EXPECT_EQ(window->Lbl_Result->text(), QStringLiteral("已完成：1题"));
+    EXPECT_EQ(window->doneCount->text(), QStringLiteral("已完成：1题"));
     EXPECT_EQ(window->navigatorButton(1)->palette().color(QPalette::Button), QColor(255, 0, 0));
 
     click(window, QStringLiteral("scbt_") + q.id);
@@ -114,12 +116,13 @@ TEST_F(PracticeWindow, AnsweringColoursTheNavigatorAndTheActionBarKeepsCollectio
     // The note button opens the notes window over the page; a saved note relabels the button.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!Frm_Notes || !Frm_Notes->isVisible())
+        NotesWindow* notes = ShownWindow<NotesWindow>();
+        if (!notes)
             return;
         poll.stop();
-        Frm_Notes->Memo1->setPlainText(QStringLiteral("青霉素G作用于细胞壁"));
-        Frm_Notes->confirm();
-        Frm_Notes->close();
+        notes->noteEdit->setPlainText(QStringLiteral("青霉素G作用于细胞壁"));
+        notes->confirm();
+        notes->close();
     });
     poll.start(50);
     click(window, QStringLiteral("notes_") + q.id);
@@ -137,11 +140,11 @@ TEST_F(PracticeWindow, AnsweringColoursTheNavigatorAndTheActionBarKeepsCollectio
     EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(PracticeWindow, EachWindowKeepsItsOwnSection) {
+TEST_F(PracticeWindowTest, EachWindowKeepsItsOwnSection) {
     const SectionRow single = sectionOf(1);
-    auto* first = new TFrm_Problem(single, QString(), TFrm_Main::pageHooks());
+    auto* first = new PracticeWindow(app_, single, QString(), MainWindow::pageHooks(app_));
     first->show();
-    auto* second = new TFrm_Problem(sectionOf(2), QString(), TFrm_Main::pageHooks());
+    auto* second = new PracticeWindow(app_, sectionOf(2), QString(), MainWindow::pageHooks(app_));
     second->show();
     const Question q = firstQuestion(single.treeId);
     click(first, QStringLiteral("scbt_") + q.id);
@@ -156,22 +159,23 @@ TEST_F(PracticeWindow, EachWindowKeepsItsOwnSection) {
     delete second;
 }
 
-TEST_F(PracticeWindow, ANavigatorJumpScrollsAndKeepsThePageWithItsAnswers) {
+TEST_F(PracticeWindowTest, ANavigatorJumpScrollsAndKeepsThePageWithItsAnswers) {
     const SectionRow section = sectionOf(1);
     ASSERT_GT(section.count, 30);
-    QPointer<TFrm_Problem> window = new TFrm_Problem(section, QString(), TFrm_Main::pageHooks());
+    QPointer<PracticeWindow> window =
+        new PracticeWindow(app_, section, QString(), MainWindow::pageHooks(app_));
     window->show();
     const Question q = firstQuestion(section.treeId);
     click(window, QStringLiteral("answer_select_") + q.right);
     ASSERT_TRUE(waitFor([&] { return window->navigator().state(1) == AnswerState::Right; }));
-    const QUrl page = window->wb1->url();
+    const QUrl page = window->pageView->url();
 
     window->navigatorButton(int(section.count))->click();
     ASSERT_TRUE(waitFor(
-        [&] { return window->wb1->evaluate(QStringLiteral("window.scrollY")).toInt() > 0; }));
-    EXPECT_EQ(window->wb1->url(), page);
+        [&] { return window->pageView->evaluate(QStringLiteral("window.scrollY")).toInt() > 0; }));
+    EXPECT_EQ(window->pageView->url(), page);
     EXPECT_EQ(value(window, QStringLiteral("result_") + q.id), QStringLiteral("right"));
-    EXPECT_TRUE(window->wb1
+    EXPECT_TRUE(window->pageView
                     ->evaluate(QStringLiteral("document.getElementById('answer_select_") + q.right +
                                QStringLiteral("').checked"))
                     .toBool());
@@ -183,21 +187,22 @@ TEST_F(PracticeWindow, ANavigatorJumpScrollsAndKeepsThePageWithItsAnswers) {
 
 // A window closed while it waits on its page goes only once the wait is over; a click given before
 // the close is carried out first.
-TEST_F(PracticeWindow, ClosingWhileThePageLoadsOrAnActionWaitsIsSafe) {
+TEST_F(PracticeWindowTest, ClosingWhileThePageLoadsOrAnActionWaitsIsSafe) {
     const SectionRow section = sectionOf(1);
-    QPointer<TFrm_Problem> loading = new TFrm_Problem(section, QString(), TFrm_Main::pageHooks());
+    QPointer<PracticeWindow> loading =
+        new PracticeWindow(app_, section, QString(), MainWindow::pageHooks(app_));
     QTimer::singleShot(0, loading, [&] { loading->close(); });  // runs inside the page load
     loading->show();
     ASSERT_TRUE(waitFor([&] { return loading.isNull(); }));
-    EXPECT_TRUE(Frm_Problem.isNull());
 
-    QPointer<TFrm_Problem> window = new TFrm_Problem(section, QString(), TFrm_Main::pageHooks());
-    Frm_Problem = window;
+    QPointer<PracticeWindow> window =
+        new PracticeWindow(app_, section, QString(), MainWindow::pageHooks(app_));
+    const QPointer<PracticeWindow> opened = window;
     window->show();
     const Question q = firstQuestion(section.treeId);
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (window && window->wb1->waiting())
+        if (window && window->pageView->waiting())
             window->close();
     });
     click(window, QStringLiteral("scbt_") + q.id);
@@ -205,12 +210,13 @@ TEST_F(PracticeWindow, ClosingWhileThePageLoadsOrAnActionWaitsIsSafe) {
     ASSERT_TRUE(waitFor([&] { return window.isNull(); }));
     EXPECT_EQ(count("select count(*) from tbl_collect"), 1);
     EXPECT_EQ(messages_.shown, QStringList{QStringLiteral("plain: 收藏成功")});
-    EXPECT_TRUE(Frm_Problem.isNull());
+    EXPECT_TRUE(opened.isNull());
 }
 
-TEST_F(PracticeWindow, PageActionsRunOneAtATimeInTheOrderOfTheClicks) {
+TEST_F(PracticeWindowTest, PageActionsRunOneAtATimeInTheOrderOfTheClicks) {
     const SectionRow section = sectionOf(1);
-    QPointer<TFrm_Problem> window = new TFrm_Problem(section, QString(), TFrm_Main::pageHooks());
+    QPointer<PracticeWindow> window =
+        new PracticeWindow(app_, section, QString(), MainWindow::pageHooks(app_));
     window->show();
     const QString first = firstQuestion(section.treeId).id;
     const QString second =
@@ -234,45 +240,46 @@ TEST_F(PracticeWindow, PageActionsRunOneAtATimeInTheOrderOfTheClicks) {
     delete window;
 }
 
-TEST_F(PracticeWindow, ANoteBeingWrittenSurvivesMinimiseAndRestore) {
+TEST_F(PracticeWindowTest, ANoteBeingWrittenSurvivesMinimiseAndRestore) {
     const SectionRow section = sectionOf(1);
     const Question q = firstQuestion(section.treeId);
-    TFrm_Notes notes({q.id.toLongLong(), 1, section.treeId});
+    NotesWindow notes(app_, {q.id.toLongLong(), 1, section.treeId});
     notes.show();
     ASSERT_TRUE(waitFor([&] {
-        return !notes.WebBrowser1->busy() &&
-               notes.WebBrowser1->attribute(QStringLiteral("result_") + q.id,
-                                            QStringLiteral("value")) == QStringLiteral("error");
+        return !notes.questionView->busy() &&
+               notes.questionView->attribute(QStringLiteral("result_") + q.id,
+                                             QStringLiteral("value")) == QStringLiteral("error");
     }));
-    notes.Memo1->setPlainText(QStringLiteral("还没保存的笔记"));
+    notes.noteEdit->setPlainText(QStringLiteral("还没保存的笔记"));
     notes.showMinimized();
     QShowEvent restored;  // what the system sends when the window comes back
     QCoreApplication::sendEvent(&notes, &restored);
     notes.showNormal();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(waitFor([&] { return !notes.WebBrowser1->waiting(); }));
-    EXPECT_EQ(notes.Memo1->toPlainText(), QStringLiteral("还没保存的笔记"));
+    ASSERT_TRUE(waitFor([&] { return !notes.questionView->waiting(); }));
+    EXPECT_EQ(notes.noteEdit->toPlainText(), QStringLiteral("还没保存的笔记"));
 }
 
 // The feedback button of a page reports that question; a second report on it starts from the
 // first one.
-TEST_F(PracticeWindow, FeedbackOpensOnTheClickedQuestionAndKeepsTheReport) {
+TEST_F(PracticeWindowTest, FeedbackOpensOnTheClickedQuestionAndKeepsTheReport) {
     const SectionRow section = sectionOf(1);
-    QPointer<TFrm_Problem> window = new TFrm_Problem(section, QString(), TFrm_Main::pageHooks());
+    QPointer<PracticeWindow> window =
+        new PracticeWindow(app_, section, QString(), MainWindow::pageHooks(app_));
     window->show();
     const Question q = firstQuestion(section.treeId);
     const RecordingSender recorder;
-    const auto report = [&](const std::function<void(TFrm_Feedback&)>& fill) {
+    const auto report = [&](const std::function<void(FeedbackWindow&)>& fill) {
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* feedback = qobject_cast<TFrm_Feedback*>(QApplication::activeModalWidget());
-            if (!feedback || feedback->Wb_ErrorProblem->busy())
+            auto* feedback = qobject_cast<FeedbackWindow*>(QApplication::activeModalWidget());
+            if (!feedback || feedback->questionView->busy())
                 return;
             poll.stop();
             feedback->connection = QStringLiteral("DSN=test");
             feedback->sender = recorder.sender();
             fill(*feedback);
-            feedback->SpeedButton1Click();
+            feedback->confirm();
         });
         poll.start(20);
         const qsizetype before = messages_.shown.size();
@@ -280,30 +287,29 @@ TEST_F(PracticeWindow, FeedbackOpensOnTheClickedQuestionAndKeepsTheReport) {
         ASSERT_TRUE(waitFor([&] { return messages_.shown.size() > before && !poll.isActive(); }));
         EXPECT_EQ(messages_.shown.last(), QStringLiteral("info: 错题反馈成功！"));
     };
-    report([&](TFrm_Feedback& f) {
+    report([&](FeedbackWindow& f) {
         EXPECT_EQ(f.question.questionId, q.id.toLongLong());
         EXPECT_EQ(
-            f.Wb_ErrorProblem->attribute(QStringLiteral("result_") + q.id, QStringLiteral("value")),
+            f.questionView->attribute(QStringLiteral("result_") + q.id, QStringLiteral("value")),
             QStringLiteral("error"));
-        f.ck_error_word->setChecked(true);
-        f.Memo1->setPlainText(QStringLiteral("选项C有错别字"));
+        f.typoBox->setChecked(true);
+        f.noteEdit->setPlainText(QStringLiteral("选项C有错别字"));
     });
-    report([&](TFrm_Feedback& f) {
-        EXPECT_TRUE(f.ck_error_word->isChecked());
-        EXPECT_FALSE(f.ck_old_problem->isChecked());
-        EXPECT_EQ(f.Memo1->toPlainText(), QStringLiteral("选项C有错别字"));
+    report([&](FeedbackWindow& f) {
+        EXPECT_TRUE(f.typoBox->isChecked());
+        EXPECT_FALSE(f.outdatedBox->isChecked());
+        EXPECT_EQ(f.noteEdit->toPlainText(), QStringLiteral("选项C有错别字"));
     });
     QStringList sent;
     for (const FeedbackReport& r : recorder.reports())
-        sent
-            << QStringLiteral("%1 %2 %3").arg(r.LEVEL_ID).arg(r.LEVEL_TYPE).arg(r.FEEDBACK_CONTENT);
+        sent << QStringLiteral("%1 %2 %3").arg(r.questionId).arg(r.sectionKind).arg(r.note);
     EXPECT_EQ(sent, QStringList(2, QStringLiteral("%1 1 选项C有错别字").arg(q.id)));
     EXPECT_EQ(count("select count(*) from TBL_ERROR_FEEDBACK"), 1);
     delete window;
 }
 
-TEST_F(PracticeWindow, TitleButtonsSitWhereTheWindowHasThem) {
-    TFrm_Problem window(sectionOf(1), QString(), TFrm_Main::pageHooks());
+TEST_F(PracticeWindowTest, TitleButtonsSitWhereTheWindowHasThem) {
+    PracticeWindow window(app_, sectionOf(1), QString(), MainWindow::pageHooks(app_));
     const struct {
         const char* name;
         QPoint at;

@@ -1,6 +1,6 @@
 #include "database.h"
 #include "bank_builder.h"
-#include "dm_sqlite.h"
+#include "bank_connection.h"
 #include "schema.h"
 #include "test_support.h"
 
@@ -110,12 +110,12 @@ TEST(BankFile, BadFilesFailWithTheFileAndReasonAndAreLeftAlone) {
 
 TEST(DataModule, OpensTheBankOfTheProgramFolderAndNeverCreatesOne) {
     QTemporaryDir dir;
-    EXPECT_THROW(TDm_Sqlite(dir.path() + QLatin1Char('/')), kv::DbError);
+    EXPECT_THROW(BankConnection(dir.path() + QLatin1Char('/')), kv::DbError);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("data"))));
 
     QDir(dir.path()).mkpath(QStringLiteral("data"));
     makeBank(dir, QStringLiteral("data/Kv_Data.db3"));
-    TDm_Sqlite dm(dir.path() + QLatin1Char('/'));
+    BankConnection dm(dir.path() + QLatin1Char('/'));
     EXPECT_EQ(dm.databasePath(), dir.filePath(QStringLiteral("data/Kv_Data.db3")));
     EXPECT_EQ(dm.db().scalar(QStringLiteral("select mz from kemu")).toString(),
               QStringLiteral("yxzs"));
@@ -189,7 +189,7 @@ TEST(DataModule, OpensTheRightBankAfterARestoreWasKilledHalfWay) {
                 ASSERT_TRUE(QFile::copy(banks[what == QLatin1String("new")], name));
         }
 
-        TDm_Sqlite dm(dir.path() + QLatin1Char('/'));
+        BankConnection dm(dir.path() + QLatin1Char('/'));
         EXPECT_EQ(dm.db().scalar(QStringLiteral("select LEVEL_ID from tbl_collect")).toInt(),
                   c.favourite);
         EXPECT_EQ(QDir(dir.filePath(QStringLiteral("data"))).entryList(QDir::Files), c.files);

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "app_context.h"
 #include "bank_builder.h"
+#include "bank_connection.h"
 #include "database.h"
-#include "dm_sqlite.h"
+#include "recording_presenter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <memory>
 
-// A program folder in a temporary place with a bank in data/, opened as the data module: a small
-// one made of `sql`, or the demo bank.
+// A program folder in a temporary place with a bank in data/, opened as the program opens it: a
+// small one made of `sql`, or the demo bank.
 struct ProgramFolder {
     explicit ProgramFolder(const char* sql = "") {
         QDir(dir.path()).mkpath(QStringLiteral("data"));
@@ -29,15 +31,13 @@ struct ProgramFolder {
         BuildBankFromSource(QStringLiteral(KV_DEMO_SOURCE_DIR), BankPath(path()));
         open();
     }
-    ~ProgramFolder() { Dm_Sqlite = nullptr; }
     QString path() const { return dir.path() + QLatin1Char('/'); }
+    // What the windows share in this folder, their messages recorded by `recorder`.
+    AppContext context(RecordingPresenter& recorder) { return {*dm, recorder.messages}; }
 
     QTemporaryDir dir;
-    std::unique_ptr<TDm_Sqlite> dm;
+    std::unique_ptr<BankConnection> dm;
 
 private:
-    void open() {
-        dm = std::make_unique<TDm_Sqlite>(path());
-        Dm_Sqlite = dm.get();
-    }
+    void open() { dm = std::make_unique<BankConnection>(path()); }
 };

@@ -8,9 +8,6 @@
 // (1 when none are left).
 class RecordingPresenter : public MessagePresenter {
 public:
-    RecordingPresenter() { SetMessagePresenter(this); }
-    ~RecordingPresenter() override { SetMessagePresenter(nullptr); }
-
     void info(const QString& text) override { shown << QStringLiteral("info: ") + text; }
     int okCancel(const QString& text) override {
         shown << QStringLiteral("ask: ") + text;
@@ -24,4 +21,6 @@ public:
 
     QStringList shown;
     QList<int> answers;
+    // What windows are given to show their messages through.
+    Messages messages{*this};
 };

@@ -1,7 +1,7 @@
 #include "bank_builder.h"
 
+#include "bank_connection.h"
 #include "database.h"
-#include "dm_sqlite.h"
 #include "schema.h"
 
 #include <QDir>
@@ -277,10 +277,10 @@ BankBuilder::~BankBuilder() = default;
 void BankBuilder::addBankInfo(const QJsonObject& bank, const QString& where) {
     const SourceCtx root{where, {}};
 
-    const Ctx kemuCtx = root.at(QStringLiteral("kemu"));
-    const QJsonObject kemu = object(field(bank, "kemu", root), kemuCtx);
+    const Ctx subjectCtx = root.at(QStringLiteral("kemu"));
+    const QJsonObject subject = object(field(bank, "kemu", root), subjectCtx);
     db_.execute(QStringLiteral("insert into kemu (mz,ID) values (?,?)"),
-                {text(kemu, "mz", kemuCtx), text(kemu, "title", kemuCtx)});
+                {text(subject, "mz", subjectCtx), text(subject, "title", subjectCtx)});
 
     QHash<int, bool> types;
     const QJsonArray typeList = array(bank, "subject_types", root);

@@ -1,7 +1,7 @@
 #include "bank_check.h"
 
+#include "bank_connection.h"
 #include "database.h"
-#include "dm_sqlite.h"
 #include "schema.h"
 
 namespace {

@@ -1,5 +1,5 @@
+#include "bank_connection.h"
 #include "database.h"
-#include "dm_sqlite.h"
 #include "exam_commands.h"
 #include "scoring.h"
 
@@ -17,11 +17,11 @@ QString shortest(double value) {
 int HandInCommand(const QString& file, QTextStream& out, QTextStream&) {
     kv::Database db;
     db.open(file, QByteArray(kBankKey));
-    const QVector<KnowledgeScore> scores = HandInPaper(db);
+    const QVector<PartScore> scores = HandInPaper(db);
     // The score report's columns, tab-separated.
     out << QStringLiteral("题型名称\t试题数目\t答对数目\t总分\t得分\t正确率\n");
-    for (const KnowledgeScore& s : scores)
-        out << s.SUBJECT_TYPE_TITLE << '\t' << s.PROBLEM_TOTAL << '\t' << s.RIGHT_TOTAL << '\t'
-            << shortest(s.SCORE_TOTAL) << '\t' << shortest(s.SCORE) << '\t' << s.ACCURACY << "%\n";
+    for (const PartScore& s : scores)
+        out << s.title << '\t' << s.items << '\t' << s.right << '\t' << shortest(s.available)
+            << '\t' << shortest(s.scored) << '\t' << s.accuracy << "%\n";
     return 0;
 }

@@ -2,8 +2,8 @@
 
 #include "bank_builder.h"
 #include "bank_check.h"
+#include "bank_connection.h"
 #include "database.h"
-#include "dm_sqlite.h"
 #include "exam_commands.h"
 #include "feedback_markup.h"
 #include "practice_builders.h"
@@ -232,11 +232,11 @@ int search(const QString& file, const QString& text, const QString& scopes, QTex
     SearchBoxes boxes;
     for (const QString& scope : scopes.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         if (scope == QLatin1String("1")) {
-            boxes.RadioProblem = true;
+            boxes.singleChoice = true;
         } else if (scope == QLatin1String("2")) {
-            boxes.CommonAnswerProblem = true;
+            boxes.sharedAnswers = true;
         } else if (scope == QLatin1String("3")) {
-            boxes.CommonProblem = boxes.ReadProblem = true;
+            boxes.sharedStems = boxes.cases = true;
         } else {
             err << "kvbank: --scopes lists 1, 2 and 3, separated by commas\n";
             return 2;

@@ -1,7 +1,7 @@
 #include "exam_commands.h"
 
+#include "bank_connection.h"
 #include "database.h"
-#include "dm_sqlite.h"
 #include "paper_assembly.h"
 
 // A failure leaves as kv::DbError, which kvbank reports as every command's database fault.

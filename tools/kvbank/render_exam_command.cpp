@@ -1,7 +1,7 @@
 #include "exam_commands.h"
 
+#include "bank_connection.h"
 #include "database.h"
-#include "dm_sqlite.h"
 #include "exam_markup.h"
 
 int RenderExamCommand(const QString& file, const QString& lsid, bool handedIn, QTextStream& out,

@@ -57,9 +57,9 @@ int main(int argc, char* argv[]) {
     view.show();
     const QString body = QString::fromUtf8(bodyFile.readAll());
     if (exam)
-        WBLoadHTML_Answer(&view, body);
+        LoadExamPage(&view, body);
     else
-        WBLoadHTML(&view, body);
+        LoadPage(&view, body);
     for (const QString& id : clicks)
         view.runScript(QStringLiteral("document.getElementById('%1').click()").arg(id));
 

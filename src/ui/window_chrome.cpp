@@ -122,13 +122,13 @@ void BringForward(QWidget* window) {
     window->activateWindow();
 }
 
-void ToggleMaximised(QWidget* window, QLabel* imgMax) {
+void ToggleMaximised(QWidget* window, QLabel* maximiseButton) {
     if (window->isMaximized()) {
         window->showNormal();
-        LoadPicture(imgMax, QStringLiteral("max1.png"));
+        LoadPicture(maximiseButton, QStringLiteral("max1.png"));
     } else {
         window->showMaximized();
-        LoadPicture(imgMax, QStringLiteral("max2.png"));
+        LoadPicture(maximiseButton, QStringLiteral("max2.png"));
     }
 }
 

@@ -22,14 +22,14 @@ struct KindLook {
     const char* picture;  // the large picture
 };
 
-KindLook lookOf(TFrmMessageBox::Kind kind) {
-    return kind == TFrmMessageBox::Information ? KindLook{"提示", "MInfo.ico", "MInfo.png"}
-                                               : KindLook{"确认", "MQuestion.ico", "MQuestion.png"};
+KindLook lookOf(MessageBox::Kind kind) {
+    return kind == MessageBox::Information ? KindLook{"提示", "MInfo.ico", "MInfo.png"}
+                                           : KindLook{"确认", "MQuestion.ico", "MQuestion.png"};
 }
 
 }  // namespace
 
-TFrmMessageBox::TFrmMessageBox(Kind kind, const QString& text) : ViewCaption(text) {
+MessageBox::MessageBox(Kind kind, const QString& text) : message(text) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(477, 292);
     setModal(true);
@@ -39,59 +39,59 @@ TFrmMessageBox::TFrmMessageBox(Kind kind, const QString& text) : ViewCaption(tex
     new BackgroundPicture(this, QStringLiteral("msgbox_bg.png"));
     setStyleSheet(QStringLiteral("TFrmMessageBox { background: white; }"));
 
-    auto* imgCapLogo = new QLabel(this);
-    imgCapLogo->setGeometry(6, 0, 33, 33);
-    imgCapLogo->setAlignment(Qt::AlignCenter);
-    auto* imgWorkCap = new QLabel(this);
-    imgWorkCap->setGeometry(19, 93, 64, 64);
-    imgWorkCap->setScaledContents(true);
+    auto* logo = new QLabel(this);
+    logo->setGeometry(6, 0, 33, 33);
+    logo->setAlignment(Qt::AlignCenter);
+    auto* picture = new QLabel(this);
+    picture->setGeometry(19, 93, 64, 64);
+    picture->setScaledContents(true);
     // As the box always did: when the small picture fails, the large one is not tried.
-    if (LoadPicture(imgCapLogo, QString::fromLatin1(look.icon)))
-        LoadPicture(imgWorkCap, QString::fromLatin1(look.picture));
+    if (LoadPicture(logo, QString::fromLatin1(look.icon)))
+        LoadPicture(picture, QString::fromLatin1(look.picture));
 
-    auto* lblCaption = new QLabel(windowTitle(), this);
-    lblCaption->setGeometry(45, 0, 300, 33);
-    lblCaption->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 14px;"));
+    auto* caption = new QLabel(windowTitle(), this);
+    caption->setGeometry(45, 0, 300, 33);
+    caption->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 14px;"));
 
     auto* imgClose = new PictureButton(this, QStringLiteral("msg_close.png"), true);
     imgClose->setGeometry(449, 0, 28, 33);
     connect(imgClose, &PictureButton::clicked, this, [this] { done(2); });
 
     // Texts break their lines with CR, CR LF or LF; the label knows only LF.
-    QString shown = ViewCaption;
+    QString shown = message;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    auto* lblText = new QLabel(shown, this);
-    lblText->setObjectName(QStringLiteral("lblText"));
-    lblText->setGeometry(97, 33, 375, 204);
-    lblText->setWordWrap(true);
-    lblText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lblText->setStyleSheet(QStringLiteral("color: black;"));
+    auto* textLabel = new QLabel(shown, this);
+    textLabel->setObjectName(QStringLiteral("lblText"));
+    textLabel->setGeometry(97, 33, 375, 204);
+    textLabel->setWordWrap(true);
+    textLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    textLabel->setStyleSheet(QStringLiteral("color: black;"));
     // 19-pixel type, smaller for a text too long to stand clear of the buttons below it.
     QFont font(QStringLiteral("Tahoma"));
     font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK SC")});
     for (int px = 19; px >= 12; --px) {
         font.setPixelSize(px);
-        lblText->setFont(font);
-        if (lblText->heightForWidth(lblText->width()) <= kTextRoom)
+        textLabel->setFont(font);
+        if (textLabel->heightForWidth(textLabel->width()) <= kTextRoom)
             break;
     }
 
-    auto* imgYes = new PictureButton(this, QStringLiteral("msg_ok.png"), true);
-    imgYes->setObjectName(QStringLiteral("imgYes"));
-    connect(imgYes, &PictureButton::clicked, this, [this] { done(YesReturn); });
+    auto* okButton = new PictureButton(this, QStringLiteral("msg_ok.png"), true);
+    okButton->setObjectName(QStringLiteral("imgYes"));
+    connect(okButton, &PictureButton::clicked, this, [this] { done(okResult); });
     if (kind == Information) {
-        imgYes->setGeometry(330, 222, 120, 35);
+        okButton->setGeometry(330, 222, 120, 35);
     } else {
-        imgYes->setGeometry(200, 222, 120, 35);
-        auto* imgCancel = new PictureButton(this, QStringLiteral("msg_cancel.png"), true);
-        imgCancel->setObjectName(QStringLiteral("imgCancel"));
-        imgCancel->setGeometry(330, 222, 120, 35);
-        connect(imgCancel, &PictureButton::clicked, this, [this] { done(2); });
+        okButton->setGeometry(200, 222, 120, 35);
+        auto* cancelButton = new PictureButton(this, QStringLiteral("msg_cancel.png"), true);
+        cancelButton->setObjectName(QStringLiteral("imgCancel"));
+        cancelButton->setGeometry(330, 222, 120, 35);
+        connect(cancelButton, &PictureButton::clicked, this, [this] { done(2); });
     }
 }
 
-void TFrmMessageBox::showEvent(QShowEvent* event) {
+void MessageBox::showEvent(QShowEvent* event) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move((area.width() - width()) / 2, (area.height() - height()) / 2);
@@ -104,7 +104,7 @@ void TFrmMessageBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TFrmMessageBox::done(int result) {
+void MessageBox::done(int result) {
     if (closing_)
         return;
     closing_ = true;
@@ -115,14 +115,14 @@ void TFrmMessageBox::done(int result) {
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void TFrmMessageBox::keyPressEvent(QKeyEvent* event) {
+void MessageBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        done(YesReturn);
+        done(okResult);
     else
         QDialog::keyPressEvent(event);  // Escape rejects, which gives 2
 }
 
-void TFrmMessageBox::mousePressEvent(QMouseEvent* event) {
+void MessageBox::mousePressEvent(QMouseEvent* event) {
     // The title bar drags the box.
     if (event->button() == Qt::LeftButton && event->position().y() < 33 && windowHandle())
         windowHandle()->startSystemMove();
@@ -130,12 +130,12 @@ void TFrmMessageBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void WidgetMessagePresenter::info(const QString& text) {
-    TFrmMessageBox box(TFrmMessageBox::Information, text);
+    MessageBox box(MessageBox::Information, text);
     box.exec();
 }
 
 int WidgetMessagePresenter::okCancel(const QString& text) {
-    TFrmMessageBox box(TFrmMessageBox::Confirmation, text);
+    MessageBox box(MessageBox::Confirmation, text);
     return box.exec() == 1 ? 1 : 2;
 }
 

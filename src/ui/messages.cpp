@@ -7,12 +7,9 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
-#include <stdexcept>
 #include <typeinfo>
 
 namespace {
-
-MessagePresenter* g_presenter = nullptr;
 
 QString className(const std::type_info& type) {
     int status = 0;
@@ -25,8 +22,6 @@ QString className(const std::type_info& type) {
 template <typename Show>
 auto guarded(const char* function, Show show, decltype(show()) fallback) {
     try {
-        if (!g_presenter)
-            throw std::logic_error("no message presenter");
         return show();
     } catch (const std::exception& e) {
         ProcessLog(MessageFailureLogText(QString::fromLatin1(function), QString::fromUtf8(e.what()),
@@ -37,27 +32,23 @@ auto guarded(const char* function, Show show, decltype(show()) fallback) {
 
 }  // namespace
 
-void SetMessagePresenter(MessagePresenter* presenter) {
-    g_presenter = presenter;
-}
-
 QString MessageFailureLogText(const QString& function, const QString& error,
                               const QString& errorClass) {
     return QStringLiteral("  ---->  [") + error + QStringLiteral("] \"") + function +
            QStringLiteral("调用错误\" ----> 错误单元： [") + errorClass + QStringLiteral("]");
 }
 
-void InfoDlg(const QString& text) {
+void Messages::info(const QString& text) {
     guarded(
-        "InfoDlg", [&] { return (g_presenter->info(text), 0); }, 0);
+        "InfoDlg", [&] { return (presenter_.info(text), 0); }, 0);
 }
 
-int OKCancelDlg(const QString& text) {
+int Messages::confirm(const QString& text) {
     return guarded(
-        "OKCancelDlg", [&] { return g_presenter->okCancel(text); }, 2);
+        "OKCancelDlg", [&] { return presenter_.okCancel(text); }, 2);
 }
 
-void PlainMessage(const QString& text, const QString& caption) {
+void Messages::plain(const QString& text, const QString& caption) {
     guarded(
-        "PlainMessage", [&] { return (g_presenter->plain(text, caption), 0); }, 0);
+        "PlainMessage", [&] { return (presenter_.plain(text, caption), 0); }, 0);
 }

@@ -10,13 +10,13 @@ inline constexpr char kBankKey[] = "marbleSTONE#5813~QxZ";
 // The bank inside a program folder: folder + "data/Kv_Data.db3".
 QString BankPath(const QString& programFolder);
 
-// The data module: owns the one connection to the question bank for the whole run.
-class TDm_Sqlite {
+// Owns the one connection to the question bank for the whole run.
+class BankConnection {
 public:
     // Opens programFolder + "data/Kv_Data.db3" with the bank key, after putting right what an
     // interrupted restore left; throws kv::DbError naming the file and the reason when it cannot.
     // Never creates a missing bank.
-    explicit TDm_Sqlite(const QString& programFolder);
+    explicit BankConnection(const QString& programFolder);
 
     kv::Database& db() { return db_; }
     QString databasePath() const { return path_; }
@@ -31,6 +31,3 @@ private:
     QString path_;
     kv::Database db_;
 };
-
-// The one instance, created at start-up.
-extern TDm_Sqlite* Dm_Sqlite;

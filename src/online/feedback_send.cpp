@@ -89,13 +89,13 @@ QByteArray FeedbackRequest(const QString& connection, const FeedbackReport& repo
     for (const int flag : report.flags)
         flags.append(flag);
     return QJsonDocument(QJsonObject{{QStringLiteral("connection"), connection},
-                                     {QStringLiteral("lei"), report.lei},
-                                     {QStringLiteral("xueke"), report.xueke},
-                                     {QStringLiteral("first_Row1"), report.first_Row1},
+                                     {QStringLiteral("lei"), report.category},
+                                     {QStringLiteral("xueke"), report.subjectTitle},
+                                     {QStringLiteral("first_Row1"), report.lastSectionTitle},
                                      {QStringLiteral("flags"), flags},
-                                     {QStringLiteral("FEEDBACK_CONTENT"), report.FEEDBACK_CONTENT},
-                                     {QStringLiteral("LEVEL_ID"), report.LEVEL_ID},
-                                     {QStringLiteral("LEVEL_TYPE"), report.LEVEL_TYPE}})
+                                     {QStringLiteral("FEEDBACK_CONTENT"), report.note},
+                                     {QStringLiteral("LEVEL_ID"), report.questionId},
+                                     {QStringLiteral("LEVEL_TYPE"), report.sectionKind}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -107,14 +107,14 @@ std::optional<ReadRequest> ReadFeedbackRequest(const QByteArray& request) {
         return std::nullopt;
     read.connection = object.value(QStringLiteral("connection")).toString();
     FeedbackReport& report = read.report;
-    report.lei = object.value(QStringLiteral("lei")).toString();
-    report.xueke = object.value(QStringLiteral("xueke")).toString();
-    report.first_Row1 = object.value(QStringLiteral("first_Row1")).toString();
+    report.category = object.value(QStringLiteral("lei")).toString();
+    report.subjectTitle = object.value(QStringLiteral("xueke")).toString();
+    report.lastSectionTitle = object.value(QStringLiteral("first_Row1")).toString();
     for (qsizetype i = 0; i < flags.size(); ++i)
         report.flags[i] = flags[i].toInt();
-    report.FEEDBACK_CONTENT = object.value(QStringLiteral("FEEDBACK_CONTENT")).toString();
-    report.LEVEL_ID = object.value(QStringLiteral("LEVEL_ID")).toInteger();
-    report.LEVEL_TYPE = object.value(QStringLiteral("LEVEL_TYPE")).toInt();
+    report.note = object.value(QStringLiteral("FEEDBACK_CONTENT")).toString();
+    report.questionId = object.value(QStringLiteral("LEVEL_ID")).toInteger();
+    report.sectionKind = object.value(QStringLiteral("LEVEL_TYPE")).toInt();
     return read;
 }
 

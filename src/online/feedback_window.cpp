@@ -1,7 +1,8 @@
 #include "feedback_window.h"
 
+#include "app_context.h"
 #include "app_path.h"
-#include "dm_sqlite.h"
+#include "bank_connection.h"
 #include "feedback_local.h"
 #include "feedback_markup.h"
 #include "messages.h"
@@ -28,19 +29,25 @@ void LogFailedSend(const QString& failure) {
 
 }  // namespace
 
-const std::array<CategoryBox * TFrm_Feedback::*, 10> TFrm_Feedback::kBoxes = {
-    &TFrm_Feedback::ck_image_not_show,   &TFrm_Feedback::ck_not_in_outline,
-    &TFrm_Feedback::ck_not_in_subject,   &TFrm_Feedback::ck_old_problem,
-    &TFrm_Feedback::ck_error_word,       &TFrm_Feedback::ck_train_not_stem,
-    &TFrm_Feedback::ck_train_not_image,  &TFrm_Feedback::ck_train_not_answer,
-    &TFrm_Feedback::ck_train_error_word, &TFrm_Feedback::ck_repeat_problem};
+const std::array<CategoryBox * FeedbackWindow::*, 10> FeedbackWindow::kBoxes = {
+    &FeedbackWindow::pictureMissingBox,
+    &FeedbackWindow::outsideSyllabusBox,
+    &FeedbackWindow::outsideSubjectBox,
+    &FeedbackWindow::outdatedBox,
+    &FeedbackWindow::typoBox,
+    &FeedbackWindow::explanationOffStemBox,
+    &FeedbackWindow::explanationPictureMissingBox,
+    &FeedbackWindow::explanationContradictsAnswerBox,
+    &FeedbackWindow::explanationTypoBox,
+    &FeedbackWindow::repeatedBox};
 
-TFrm_Feedback::TFrm_Feedback(const QuestionContext& context, const QString& subject,
-                             const QString& lastSection)
+FeedbackWindow::FeedbackWindow(AppContext& app, const QuestionContext& context,
+                               const QString& subject, const QString& lastSection)
     : question(context),
-      kemu(subject),
-      first_Row1(lastSection),
-      connection(LoadProgramConfig(AppPath()).feedbackConnection) {
+      subjectTitle(subject),
+      lastSectionTitle(lastSection),
+      connection(LoadProgramConfig(AppPath()).feedbackConnection),
+      app_(app) {
     setWindowTitle(QStringLiteral("错题反馈"));
     setFixedSize(997, 514);
     setModal(true);
@@ -53,8 +60,8 @@ TFrm_Feedback::TFrm_Feedback(const QuestionContext& context, const QString& subj
     frame->setGeometry(8, 8, 980, 287);
     auto* inside = new QVBoxLayout(frame);
     inside->setContentsMargins(1, 1, 1, 1);
-    Wb_ErrorProblem = new WebBrowserView(frame);
-    inside->addWidget(Wb_ErrorProblem);
+    questionView = new WebBrowserView(frame);
+    inside->addWidget(questionView);
 
     // Two columns of five under the heading; each label lies in the picture 22 pixels right of
     // its box's left edge.
@@ -65,23 +72,23 @@ TFrm_Feedback::TFrm_Feedback(const QuestionContext& context, const QString& subj
         this->*kBoxes[i] = box;
     }
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(396, 328, 585, 108);
-    Memo1->setStyleSheet(QStringLiteral(
+    noteEdit = new QPlainTextEdit(this);
+    noteEdit->setGeometry(396, 328, 585, 108);
+    noteEdit->setStyleSheet(QStringLiteral(
         "QPlainTextEdit { background: white; border: 1px solid #C9D6E2; font-size: 14px; }"));
 
-    SpeedButton1 = new QPushButton(QStringLiteral("确定"), this);
-    SpeedButton1->setGeometry(409, 473, 98, 33);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TFrm_Feedback::SpeedButton1Click);
-    SpeedButton2 = new QPushButton(QStringLiteral("取消"), this);
-    SpeedButton2->setGeometry(521, 472, 99, 34);
-    connect(SpeedButton2, &QPushButton::clicked, this, &QDialog::reject);
+    okButton = new QPushButton(QStringLiteral("确定"), this);
+    okButton->setGeometry(409, 473, 98, 33);
+    connect(okButton, &QPushButton::clicked, this, &FeedbackWindow::confirm);
+    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton->setGeometry(521, 472, 99, 34);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TFrm_Feedback::showEvent(QShowEvent* event) {
+void FeedbackWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Once per opening: a restore after minimising shows the window again as the candidate left
     // it.
@@ -89,37 +96,37 @@ void TFrm_Feedback::showEvent(QShowEvent* event) {
         return;
     loaded_ = true;
     // The page loads once the window runs: closing it while the page still loads then ends it.
-    QTimer::singleShot(0, this, &TFrm_Feedback::FormShow);
+    QTimer::singleShot(0, this, &FeedbackWindow::loadQuestion);
 }
 
-void TFrm_Feedback::FormShow() {
-    kv::Database& db = Dm_Sqlite->db();
+void FeedbackWindow::loadQuestion() {
+    kv::Database& db = app_.bank.db();
     if (const auto kept = LoadLocalFeedback(db, question.questionId, question.sectionKind)) {
         for (std::size_t i = 0; i < kBoxes.size(); ++i)
             (this->*kBoxes[i])->setChecked(kept->flags[i] == 1);
-        Memo1->setPlainText(kept->FEEDBACK_CONTENT);
+        noteEdit->setPlainText(kept->note);
     }
-    WBLoadHTML(Wb_ErrorProblem, FeedbackBody(db, question.sectionKind, question.questionId));
+    LoadPage(questionView, FeedbackBody(db, question.sectionKind, question.questionId));
 }
 
-FeedbackReport TFrm_Feedback::report() const {
+FeedbackReport FeedbackWindow::report() const {
     FeedbackReport r;
-    r.xueke = kemu;
-    r.first_Row1 = first_Row1;
+    r.subjectTitle = subjectTitle;
+    r.lastSectionTitle = lastSectionTitle;
     for (std::size_t i = 0; i < kBoxes.size(); ++i)
         r.flags[i] = (this->*kBoxes[i])->isChecked() ? 1 : 0;
-    r.FEEDBACK_CONTENT = Memo1->toPlainText();
-    r.LEVEL_ID = question.questionId;
-    r.LEVEL_TYPE = question.sectionKind;
+    r.note = noteEdit->toPlainText();
+    r.questionId = question.questionId;
+    r.sectionKind = question.sectionKind;
     return r;
 }
 
-void TFrm_Feedback::SpeedButton1Click() {
+void FeedbackWindow::confirm() {
     if (sending_)
         return;
     const FeedbackReport r = report();
     // A failure here reaches the application's error report, and nothing is sent.
-    SaveLocalFeedback(Dm_Sqlite->db(), r);
+    SaveLocalFeedback(app_.bank.db(), r);
     if (connection.isEmpty()) {
         const QString failure = QStringLiteral("no feedback server is set in korvani.ini");
         LogFailedSend(failure);
@@ -141,24 +148,24 @@ void TFrm_Feedback::SpeedButton1Click() {
     });
 }
 
-void TFrm_Feedback::setBusy(bool busy) {
+void FeedbackWindow::setBusy(bool busy) {
     sending_ = busy;
     if (busy)
         setCursor(Qt::WaitCursor);
     else
         unsetCursor();
     // The report is fixed once it is being sent.
-    for (CategoryBox* TFrm_Feedback::*box : kBoxes)
+    for (CategoryBox* FeedbackWindow::*box : kBoxes)
         (this->*box)->setEnabled(!busy);
-    for (QWidget* w : QList<QWidget*>{Memo1, SpeedButton1, SpeedButton2})
+    for (QWidget* w : QList<QWidget*>{noteEdit, okButton, cancelButton})
         w->setEnabled(!busy);
 }
 
-void TFrm_Feedback::finish(const QString& failure) {
+void FeedbackWindow::finish(const QString& failure) {
     // A window closed while its report was sent has no one to tell.
     if (!isVisible())
         return;
-    InfoDlg(failure.isEmpty() ? QStringLiteral("错题反馈成功！")
-                              : QStringLiteral("错题反馈失败！"));
+    app_.messages.info(failure.isEmpty() ? QStringLiteral("错题反馈成功！")
+                                         : QStringLiteral("错题反馈失败！"));
     accept();
 }

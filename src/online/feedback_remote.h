@@ -7,15 +7,15 @@
 // A candidate's report on a faulty question, as the vendor's feedback server keeps it: one row
 // per question id and section kind, for all installations together.
 struct FeedbackReport {
-    QString lei = QStringLiteral("医药中级");  // the examination category
-    QString xueke;                             // the subject's title
-    QString first_Row1;                        // the section last opened, or empty
+    QString category = QStringLiteral("医药中级");  // the examination category
+    QString subjectTitle;                           // the subject's title
+    QString lastSectionTitle;                       // the section last opened, or empty
     // image_not_show, not_in_outline, not_in_subject, old_problem, error_word, train_not_stem,
     // train_not_image, train_not_answer, train_error_word, repeat_problem: 1 ticked, 0 not.
     std::array<int, 10> flags{};
-    QString FEEDBACK_CONTENT;
-    qint64 LEVEL_ID = 0;
-    int LEVEL_TYPE = 0;
+    QString note;
+    qint64 questionId = 0;
+    int sectionKind = 0;
 };
 
 // Sends the report to the feedback server reached through ODBC by `connection` (a data source

@@ -155,7 +155,7 @@ TEST(StartUpdater, StartsTheUpdaterOrSaysWhereTheNewReleaseIs) {
     QDir(folder).mkdir("log");
     const QString url = "https://updates.example.com/korvani/yxzs/Predate.ini";
 
-    StartUpdater(folder, url);
+    StartUpdater(folder, url, messages.messages);
     EXPECT_EQ(messages.shown,
               QStringList{"info: 未找到升级程序，无法自动更新。请到 "
                           "https://updates.example.com/korvani/yxzs/ 下载新版本。"});
@@ -164,7 +164,7 @@ TEST(StartUpdater, StartsTheUpdaterOrSaysWhereTheNewReleaseIs) {
 
     WriteFile(folder + "app_upd", "#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n");
     QFile(folder + "app_upd").setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-    StartUpdater(folder, url);
+    StartUpdater(folder, url, messages.messages);
     // The updater runs on its own; it says it started by its mark.
     for (int wait = 0; wait < 200 && !QFile::exists(folder + "started"); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -236,7 +236,7 @@ TEST(DownloadFile, SavesOnlyAWholeBodyWithASuccessStatus) {
 
         QElapsedTimer clock;
         clock.start();
-        const QString failure = DownLoadFile(url, folder + "tmp.ini");
+        const QString failure = DownloadFile(url, folder + "tmp.ini");
         EXPECT_LT(clock.elapsed(), 20000);
 
         if (c.reason) {
@@ -262,7 +262,7 @@ TEST(DownloadFile, SendsAPlainGetWithItsHeadersKeepsCookiesAndUsesNoProxy) {
     const QByteArray proxy = qgetenv("http_proxy");
     qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(UnusedPort()));
     const QString failure =
-        DownLoadFile(server.url("/中药学/Predate.ini"), dir.filePath("tmp.ini"));
+        DownloadFile(server.url("/中药学/Predate.ini"), dir.filePath("tmp.ini"));
     if (proxySet)
         qputenv("http_proxy", proxy);
     else
@@ -286,7 +286,7 @@ TEST(DownloadFile, AFileThatCannotBeWrittenIsAFailure) {
     HttpServer server({HttpReply(200, kNew)});
     QTemporaryDir dir;
     const QString file = dir.filePath("missing/tmp.ini");
-    EXPECT_NE(DownLoadFile(server.url("/Predate.ini"), file).toStdString(), "");
+    EXPECT_NE(DownloadFile(server.url("/Predate.ini"), file).toStdString(), "");
     EXPECT_FALSE(QFile::exists(file));
 }
 

@@ -125,13 +125,13 @@ TEST_F(FeedbackReportTest, PageShowsTheQuestionBySectionKind) {
 TEST_F(FeedbackReportTest, AReportIsKeptInOneRowPerQuestionAndKind) {
     FeedbackReport report;
     report.flags = {1, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-    report.FEEDBACK_CONTENT = QStringLiteral("图片'看不见");
-    report.LEVEL_ID = 101;
-    report.LEVEL_TYPE = 3;
+    report.note = QStringLiteral("图片'看不见");
+    report.questionId = 101;
+    report.sectionKind = 3;
     EXPECT_FALSE(LoadLocalFeedback(db_, 101, 3));
     SaveLocalFeedback(db_, report);
     report.flags = {0, 1, 0, 0, 0, 0, 0, 0, 1, 0};
-    report.FEEDBACK_CONTENT = QStringLiteral("改过了");
+    report.note = QStringLiteral("改过了");
     SaveLocalFeedback(db_, report);
 
     EXPECT_EQ(StoredRows(db_,
@@ -143,7 +143,7 @@ TEST_F(FeedbackReportTest, AReportIsKeptInOneRowPerQuestionAndKind) {
     const auto kept = LoadLocalFeedback(db_, 101, 3);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->flags, report.flags);
-    EXPECT_EQ(kept->FEEDBACK_CONTENT, report.FEEDBACK_CONTENT);
+    EXPECT_EQ(kept->note, report.note);
 }
 
 }  // namespace

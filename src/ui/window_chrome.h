@@ -23,7 +23,7 @@ void MinimiseApplication();
 void BringForward(QWidget* window);
 
 // Maximises a normal window and restores a maximised one; the maximise button shows which.
-void ToggleMaximised(QWidget* window, QLabel* imgMax);
+void ToggleMaximised(QWidget* window, QLabel* maximiseButton);
 
 // The numbered buttons of a navigator (practice and exam): green, red or the plain button face.
 // A section may hold thousands of questions, so the buttons share one style and are coloured by

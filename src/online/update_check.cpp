@@ -145,17 +145,17 @@ UpdateState CheckAfterDownload(const QString& url, const QString& failure,
     return state;
 }
 
-void StartUpdater(const QString& programFolder, const QString& releaseFileUrl) {
+void StartUpdater(const QString& programFolder, const QString& releaseFileUrl, Messages& messages) {
     const QString updater = programFolder + QStringLiteral("app_upd");
     if (QProcess::startDetached(updater, {}))
         return;
     ProcessLogQuietly(programFolder, QStringLiteral("软件升级失败：cannot start %1").arg(updater));
     const QString releaseFolder = releaseFileUrl.left(releaseFileUrl.lastIndexOf(u'/') + 1);
-    InfoDlg(
+    messages.info(
         QStringLiteral("未找到升级程序，无法自动更新。请到 %1 下载新版本。").arg(releaseFolder));
 }
 
-QString DownLoadFile(const QString& url, const QString& file) {
+QString DownloadFile(const QString& url, const QString& file) {
     QByteArray body;
     if (const QString failure = Fetch(url, body); !failure.isEmpty())
         return failure;
@@ -165,7 +165,7 @@ QString DownLoadFile(const QString& url, const QString& file) {
     return {};
 }
 
-bool NetCheckMacAttachNet() {
+bool HasNetworkConnection() {
     // The system's own account of reachability, where a backend gives one. Its object belongs to
     // the thread that loads it, so only the application's thread asks it.
     const QCoreApplication* const app = QCoreApplication::instance();

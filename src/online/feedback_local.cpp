@@ -40,16 +40,16 @@ std::optional<FeedbackReport> LoadLocalFeedback(Database& db, qint64 questionId,
     FeedbackReport report;
     for (std::size_t i = 0; i < kFeedbackColumns.size(); ++i)
         report.flags[i] = row.integer(kFeedbackColumns[i]) == 1 ? 1 : 0;
-    report.FEEDBACK_CONTENT = row.text("FEEDBACK_CONTENT");
-    report.LEVEL_ID = questionId;
-    report.LEVEL_TYPE = sectionKind;
+    report.note = row.text("FEEDBACK_CONTENT");
+    report.questionId = questionId;
+    report.sectionKind = sectionKind;
     return report;
 }
 
 void SaveLocalFeedback(Database& db, const FeedbackReport& report) {
     kv::Transaction tx(db);
     const QStringList columns = writtenColumns();
-    const bool update = rowsOf(db, report.LEVEL_ID, report.LEVEL_TYPE) == 1;
+    const bool update = rowsOf(db, report.questionId, report.sectionKind) == 1;
     Query write = db.prepare(
         update ? QStringLiteral("update TBL_ERROR_FEEDBACK set %1=? where LEVEL_ID=? and "
                                 "LEVEL_TYPE=?")
@@ -60,9 +60,9 @@ void SaveLocalFeedback(Database& db, const FeedbackReport& report) {
     QVariantList values;
     for (const int flag : report.flags)
         values << flag;
-    values << report.FEEDBACK_CONTENT << report.LEVEL_ID << report.LEVEL_TYPE;
+    values << report.note << report.questionId << report.sectionKind;
     if (update)
-        values << report.LEVEL_ID << report.LEVEL_TYPE;
+        values << report.questionId << report.sectionKind;
     for (int i = 0; i < values.size(); ++i)
         write.bind(i + 1, values[i]);
     write.exec();

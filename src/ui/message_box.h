@@ -10,14 +10,14 @@ class PictureButton;
 // The program's message box: borderless 477 × 292, its own title bar, a large picture, the
 // message, and OK (and Cancel) picture buttons. Enter gives the OK result; Cancel, the close
 // button and any other way of closing give 2. It fades in and out.
-class TFrmMessageBox : public QDialog {
+class MessageBox : public QDialog {
     Q_OBJECT
 public:
     enum Kind { Information = 0, Confirmation = 3 };
-    TFrmMessageBox(Kind kind, const QString& text);
+    MessageBox(Kind kind, const QString& text);
 
-    int YesReturn = 1;
-    QString ViewCaption;
+    int okResult = 1;
+    QString message;
 
     void done(int result) override;
     void reject() override { done(2); }
@@ -31,7 +31,7 @@ private:
     bool closing_ = false;
 };
 
-// Shows InfoDlg and OKCancelDlg in TFrmMessageBox, and the plain message in the toolkit's box.
+// Shows information and confirmations in MessageBox, and the plain message in the toolkit's box.
 class WidgetMessagePresenter : public MessagePresenter {
 public:
     void info(const QString& text) override;

@@ -181,17 +181,17 @@ private:
 };
 
 void BindKey(Parameters& parameters, const FeedbackReport& report) {
-    parameters.bigint(report.LEVEL_ID);
-    parameters.integer(report.LEVEL_TYPE);
+    parameters.bigint(report.questionId);
+    parameters.integer(report.sectionKind);
 }
 
 void BindReport(Parameters& parameters, const FeedbackReport& report) {
-    parameters.text(report.lei);
-    parameters.text(report.xueke);
-    parameters.text(report.first_Row1);
+    parameters.text(report.category);
+    parameters.text(report.subjectTitle);
+    parameters.text(report.lastSectionTitle);
     for (const int& flag : report.flags)
         parameters.integer(flag);
-    parameters.text(report.FEEDBACK_CONTENT);
+    parameters.text(report.note);
     BindKey(parameters, report);
 }
 

@@ -26,32 +26,31 @@ void letEventsRun() {
     loop.exec();
 }
 
-class FeedbackWindow : public ::testing::Test {
+class FeedbackWindowTest : public ::testing::Test {
 protected:
-    FeedbackWindow() : folder_(kBank) {}
+    FeedbackWindowTest() : folder_(kBank) {}
 
     // A window on question 7 of a single-choice section, once its question and kept report show.
-    std::unique_ptr<TFrm_Feedback> open(const FeedbackSender& sender) {
-        auto w = std::make_unique<TFrm_Feedback>(QuestionContext{7, 1, 10},
-                                                 QStringLiteral("执业药师 · 测试科目"),
-                                                 QStringLiteral("第一节"));
+    std::unique_ptr<FeedbackWindow> open(const FeedbackSender& sender) {
+        auto w = std::make_unique<FeedbackWindow>(app_, QuestionContext{7, 1, 10},
+                                                  QStringLiteral("执业药师 · 测试科目"),
+                                                  QStringLiteral("第一节"));
         w->connection = QStringLiteral("DSN=feedback");
         w->sender = sender;
         w->show();
         EXPECT_TRUE(waitFor([&] {
-            return !w->Wb_ErrorProblem->busy() &&
-                   w->Wb_ErrorProblem->attribute(QStringLiteral("result_7"),
-                                                 QStringLiteral("value")) ==
-                       QStringLiteral("error");
+            return !w->questionView->busy() &&
+                   w->questionView->attribute(QStringLiteral("result_7"),
+                                              QStringLiteral("value")) == QStringLiteral("error");
         }));
         return w;
     }
-    static QString ticks(const TFrm_Feedback& w) {
+    static QString ticks(const FeedbackWindow& w) {
         QString out;
         for (const CategoryBox* box :
-             {w.ck_image_not_show, w.ck_not_in_outline, w.ck_not_in_subject, w.ck_old_problem,
-              w.ck_error_word, w.ck_train_not_stem, w.ck_train_not_image, w.ck_train_not_answer,
-              w.ck_train_error_word, w.ck_repeat_problem})
+             {w.pictureMissingBox, w.outsideSyllabusBox, w.outsideSubjectBox, w.outdatedBox,
+              w.typoBox, w.explanationOffStemBox, w.explanationPictureMissingBox,
+              w.explanationContradictsAnswerBox, w.explanationTypoBox, w.repeatedBox})
             out += box->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
         return out;
     }
@@ -65,17 +64,18 @@ protected:
 
     ProgramFolder folder_;
     RecordingPresenter messages_;
+    AppContext app_ = folder_.context(messages_);
 };
 
-TEST_F(FeedbackWindow, AReportKeptWhenSendingFailsIsShownAtTheNextOpening) {
+TEST_F(FeedbackWindowTest, AReportKeptWhenSendingFailsIsShownAtTheNextOpening) {
     const RecordingSender recorder;
     {
         auto w = open(recorder.sender(1, QStringLiteral("login refused")));
         EXPECT_EQ(ticks(*w), QStringLiteral("0000000000"));
-        w->ck_not_in_outline->click();
-        w->ck_repeat_problem->click();
-        w->Memo1->setPlainText(QStringLiteral("选项'B'有错字"));
-        w->SpeedButton1->click();
+        w->outsideSyllabusBox->click();
+        w->repeatedBox->click();
+        w->noteEdit->setPlainText(QStringLiteral("选项'B'有错字"));
+        w->okButton->click();
         ASSERT_TRUE(waitFor([&] { return !w->isVisible(); }));
     }
     EXPECT_EQ(messages_.shown, QStringList{QStringLiteral("info: 错题反馈失败！")});
@@ -83,32 +83,32 @@ TEST_F(FeedbackWindow, AReportKeptWhenSendingFailsIsShownAtTheNextOpening) {
 
     auto w = open(recorder.sender());
     EXPECT_EQ(ticks(*w), QStringLiteral("0100000001"));
-    EXPECT_EQ(w->Memo1->toPlainText(), QStringLiteral("选项'B'有错字"));
-    w->ck_repeat_problem->click();
-    w->SpeedButton1->click();
+    EXPECT_EQ(w->noteEdit->toPlainText(), QStringLiteral("选项'B'有错字"));
+    w->repeatedBox->click();
+    w->okButton->click();
     ASSERT_TRUE(waitFor([&] { return !w->isVisible(); }));
     EXPECT_EQ(messages_.shown.last(), QStringLiteral("info: 错题反馈成功！"));
     EXPECT_EQ(kept(), "7 1 0 1 0 0 0 0 0 0 0 0 选项'B'有错字");
     const QList<FeedbackReport> sent = recorder.reports();
     ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent[1].xueke, QStringLiteral("执业药师 · 测试科目"));
-    EXPECT_EQ(sent[1].first_Row1, QStringLiteral("第一节"));
+    EXPECT_EQ(sent[1].subjectTitle, QStringLiteral("执业药师 · 测试科目"));
+    EXPECT_EQ(sent[1].lastSectionTitle, QStringLiteral("第一节"));
     EXPECT_EQ(sent[1].flags, (std::array<int, 10>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(sent[1].FEEDBACK_CONTENT, QStringLiteral("选项'B'有错字"));
-    EXPECT_EQ(sent[1].LEVEL_ID, 7);
-    EXPECT_EQ(sent[1].LEVEL_TYPE, 1);
+    EXPECT_EQ(sent[1].note, QStringLiteral("选项'B'有错字"));
+    EXPECT_EQ(sent[1].questionId, 7);
+    EXPECT_EQ(sent[1].sectionKind, 1);
 }
 
-TEST_F(FeedbackWindow, TakesNoSecondClickWhileSendingAndMayBeClosedMeanwhile) {
+TEST_F(FeedbackWindowTest, TakesNoSecondClickWhileSendingAndMayBeClosedMeanwhile) {
     const RecordingSender recorder;
     auto w = open(recorder.sender(0, {}, true));
-    w->SpeedButton1->click();
+    w->okButton->click();
     ASSERT_TRUE(waitFor([&] { return recorder.reports().size() == 1; }));
     EXPECT_TRUE(w->sending());
     EXPECT_EQ(w->cursor().shape(), Qt::WaitCursor);
-    EXPECT_FALSE(w->SpeedButton1->isEnabled());
-    EXPECT_FALSE(w->SpeedButton2->isEnabled());
-    w->SpeedButton1Click();  // as if a click got through
+    EXPECT_FALSE(w->okButton->isEnabled());
+    EXPECT_FALSE(w->cancelButton->isEnabled());
+    w->confirm();  // as if a click got through
     letEventsRun();
     EXPECT_EQ(recorder.reports().size(), 1);
 
@@ -120,12 +120,12 @@ TEST_F(FeedbackWindow, TakesNoSecondClickWhileSendingAndMayBeClosedMeanwhile) {
     EXPECT_EQ(kept(), "7 1 0 0 0 0 0 0 0 0 0 0 ");
 }
 
-TEST_F(FeedbackWindow, TheCandidateHearsOfASendThatHangsAtTheDeadline) {
+TEST_F(FeedbackWindowTest, TheCandidateHearsOfASendThatHangsAtTheDeadline) {
     const RecordingSender recorder;
     auto w = open(recorder.sender(0, {}, true));
     w->deadline = std::chrono::milliseconds(500);
-    w->Memo1->setPlainText(QStringLiteral("图片不显示"));
-    w->SpeedButton1->click();
+    w->noteEdit->setPlainText(QStringLiteral("图片不显示"));
+    w->okButton->click();
     ASSERT_TRUE(waitFor([&] { return !w->isVisible(); }));
     EXPECT_EQ(messages_.shown, QStringList{QStringLiteral("info: 错题反馈失败！")});
     EXPECT_EQ(kept(), "7 1 0 0 0 0 0 0 0 0 0 0 图片不显示");

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class Messages;
+
 // Whether a newer release is out: the date the vendor publishes for the subject ("tmp.ini",
 // downloaded) against the date of the installed copy ("predate.ini", written by the build), both
 // in the program folder.
@@ -35,15 +37,15 @@ UpdateState CheckAfterDownload(const QString& url, const QString& failure,
 // Starts the updater app_upd from the program folder, without waiting for it. When it cannot be
 // started, that is logged and the candidate is told where the new release is to be had: the
 // folder of the release file `releaseFileUrl`.
-void StartUpdater(const QString& programFolder, const QString& releaseFileUrl);
+void StartUpdater(const QString& programFolder, const QString& releaseFileUrl, Messages& messages);
 
 // Downloads `url` (a plain GET, following up to three redirects) and, once the whole body has
 // arrived with a success status, writes it to `file` in one step (a temporary file renamed over
 // it), so that a failed or cut download leaves the previous file whole. Bounded by connect and
 // total time-outs; blocking: meant for a worker thread. Empty on success, otherwise why it failed.
-QString DownLoadFile(const QString& url, const QString& file);
+QString DownloadFile(const QString& url, const QString& file);
 
 // Whether the system reports a network connection (online, or to a site or the local network
 // only). The system's reachability is asked on the application's thread; elsewhere, or when it
 // does not know, an interface other than loopback that is up with a routable address counts.
-bool NetCheckMacAttachNet();
+bool HasNetworkConnection();

@@ -26,22 +26,22 @@ const QString kDataSource = QStringLiteral("KorvaniFeedback");
 
 FeedbackReport Report(qint64 id, int kind) {
     FeedbackReport report;
-    report.xueke = "中药学专业知识（一）";
-    report.first_Row1 = "第一章 中药与方剂";
+    report.subjectTitle = "中药学专业知识（一）";
+    report.lastSectionTitle = "第一章 中药与方剂";
     report.flags = {1, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    report.FEEDBACK_CONTENT = "答案与解析不符";
-    report.LEVEL_ID = id;
-    report.LEVEL_TYPE = kind;
+    report.note = "答案与解析不符";
+    report.questionId = id;
+    report.sectionKind = kind;
     return report;
 }
 
 // A report as the server's row shows it through psql.
 std::string Row(const FeedbackReport& report) {
-    QStringList fields{report.lei, report.xueke, report.first_Row1};
+    QStringList fields{report.category, report.subjectTitle, report.lastSectionTitle};
     for (const int flag : report.flags)
         fields << QString::number(flag);
-    fields << report.FEEDBACK_CONTENT << QString::number(report.LEVEL_ID)
-           << QString::number(report.LEVEL_TYPE);
+    fields << report.note << QString::number(report.questionId)
+           << QString::number(report.sectionKind);
     return fields.join(u'|').toStdString();
 }
 
@@ -116,9 +116,9 @@ TEST_F(FeedbackRemote, FirstReportAddsItsRow) {
 TEST_F(FeedbackRemote, SecondReportReplacesTheRowOfItsQuestionAndKind) {
     ASSERT_EQ(Send(Report(102, 2)), "");
     FeedbackReport second = Report(102, 2);
-    second.first_Row1 = "第二章 解表药";
+    second.lastSectionTitle = "第二章 解表药";
     second.flags = {0, 1, 1, 0, 0, 0, 0, 0, 1, 0};
-    second.FEEDBACK_CONTENT = "仍有错别字";
+    second.note = "仍有错别字";
     const FeedbackReport otherKind = Report(102, 4);
 
     EXPECT_EQ(Send(second), "");
@@ -128,15 +128,15 @@ TEST_F(FeedbackRemote, SecondReportReplacesTheRowOfItsQuestionAndKind) {
 
 TEST_F(FeedbackRemote, NoteWithQuotesAndChineseArrivesIntact) {
     FeedbackReport report = Report(103, 3);
-    report.FEEDBACK_CONTENT = "选项'B'应为“氯氮䓬”，见 O'Neil 𠮷'); --";
+    report.note = "选项'B'应为“氯氮䓬”，见 O'Neil 𠮷'); --";
     EXPECT_EQ(Send(report), "");
     EXPECT_EQ(Rows(103), Row(report));
 }
 
 TEST_F(FeedbackRemote, EmptyReportIsSentLikeAnyOther) {
     FeedbackReport report;
-    report.LEVEL_ID = 104;
-    report.LEVEL_TYPE = 8;
+    report.questionId = 104;
+    report.sectionKind = 8;
     EXPECT_EQ(Send(report), "");
     EXPECT_EQ(Rows(104), Row(report));
     EXPECT_EQ(server_->psql(kDatabase,
@@ -309,12 +309,12 @@ TEST_F(FeedbackSendTest, QuittingEndsTheSend) {
 
 TEST(FeedbackRequest, CarriesTheConnectionAndTheWholeReport) {
     FeedbackReport report;
-    report.xueke = "中药学";
-    report.first_Row1 = "第一章";
+    report.subjectTitle = "中药学";
+    report.lastSectionTitle = "第一章";
     report.flags = {0, 1, 0, 0, 1, 0, 0, 0, 0, 1};
-    report.FEEDBACK_CONTENT = "选项'B'\n有错字 𠮷";
-    report.LEVEL_ID = 9007199254740993;
-    report.LEVEL_TYPE = 8;
+    report.note = "选项'B'\n有错字 𠮷";
+    report.questionId = 9007199254740993;
+    report.sectionKind = 8;
     const std::optional<ReadRequest> read =
         ReadFeedbackRequest(FeedbackRequest("DSN=KorvaniFeedback", report));
     ASSERT_TRUE(read);

@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 
+struct AppContext;
 class QPlainTextEdit;
 class QPushButton;
 class WebBrowserView;
@@ -27,32 +28,32 @@ protected:
 // report kept earlier on the question from a section of the same kind is shown again. "确定"
 // keeps the report in the bank, sends it to the feedback server from a child process, says how
 // that went and closes; "取消" closes without keeping anything. The opener owns the window.
-class TFrm_Feedback : public QDialog {
+class FeedbackWindow : public QDialog {
     Q_OBJECT
 public:
     // `subject` and `lastSection` go with the report to the server: the subject's title and the
     // title of the section last opened (empty if none).
-    TFrm_Feedback(const QuestionContext& context, const QString& subject,
-                  const QString& lastSection);
+    FeedbackWindow(AppContext& app, const QuestionContext& context, const QString& subject,
+                   const QString& lastSection);
 
     const QuestionContext question;
-    const QString kemu;
-    const QString first_Row1;
+    const QString subjectTitle;
+    const QString lastSectionTitle;
 
-    WebBrowserView* Wb_ErrorProblem;
-    CategoryBox* ck_image_not_show;
-    CategoryBox* ck_not_in_outline;
-    CategoryBox* ck_not_in_subject;
-    CategoryBox* ck_old_problem;
-    CategoryBox* ck_error_word;
-    CategoryBox* ck_train_not_stem;
-    CategoryBox* ck_train_not_image;
-    CategoryBox* ck_train_not_answer;
-    CategoryBox* ck_train_error_word;
-    CategoryBox* ck_repeat_problem;
-    QPlainTextEdit* Memo1;
-    QPushButton* SpeedButton1;  // "确定"
-    QPushButton* SpeedButton2;  // "取消"
+    WebBrowserView* questionView;
+    CategoryBox* pictureMissingBox;
+    CategoryBox* outsideSyllabusBox;
+    CategoryBox* outsideSubjectBox;
+    CategoryBox* outdatedBox;
+    CategoryBox* typoBox;
+    CategoryBox* explanationOffStemBox;
+    CategoryBox* explanationPictureMissingBox;
+    CategoryBox* explanationContradictsAnswerBox;
+    CategoryBox* explanationTypoBox;
+    CategoryBox* repeatedBox;
+    QPlainTextEdit* noteEdit;
+    QPushButton* okButton;      // "确定"
+    QPushButton* cancelButton;  // "取消"
 
     // The feedback server's ODBC connection, from korvani.ini; empty when none is set, and then
     // every report fails.
@@ -65,7 +66,7 @@ public:
     // "确定". While the report is being sent the window shows that it waits and takes no second
     // one; closing it meanwhile drops the outcome, the report staying kept in the bank, and the
     // send goes on to its end or its deadline.
-    void SpeedButton1Click();
+    void confirm();
     bool sending() const { return sending_; }
 
 protected:
@@ -73,14 +74,15 @@ protected:
 
 private:
     // The boxes in the order of kFeedbackColumns.
-    static const std::array<CategoryBox * TFrm_Feedback::*, 10> kBoxes;
+    static const std::array<CategoryBox * FeedbackWindow::*, 10> kBoxes;
 
-    void FormShow();
+    void loadQuestion();
     FeedbackReport report() const;
     void setBusy(bool busy);
     // Reports the outcome of a send (empty: success) and closes.
     void finish(const QString& failure);
 
+    AppContext& app_;
     bool loaded_ = false;
     bool sending_ = false;
 };
