@@ -8,6 +8,7 @@
 #include "exam_date.h"
 #include "exam_window.h"
 #include "feedback_window.h"
+#include "logging.h"
 #include "login_screens.h"
 #include "messages.h"
 #include "notes_window.h"
@@ -191,14 +192,14 @@ QWidget* MainWindow::makeHomePanel() {
                                   {"Image12", 360}})
         homeSpot(home, name, 752, y);
     homeSpot(home, "imgImg_WenZi", 244, 62)->setCursor(Qt::ArrowCursor);
-    daysLeft = new QLabel(QStringLiteral("0"), home);
-    daysLeft->setObjectName(QStringLiteral("lbl_showDate"));
-    daysLeft->move(398, 62);
-    daysLeft->setStyleSheet(
+    daysToExam = new QLabel(QStringLiteral("0"), home);
+    daysToExam->setObjectName(QStringLiteral("lbl_showDate"));
+    daysToExam->move(398, 62);
+    daysToExam->setStyleSheet(
         QStringLiteral("color: #E53935; font-weight: bold; font-size: 26px; font-family: Tahoma, "
                        "'Noto Sans CJK SC';"));
-    daysWord_ = homeSpot(home, "Image13", 426, 62);
-    daysWord_->setCursor(Qt::ArrowCursor);
+    daysUnit_ = homeSpot(home, "Image13", 426, 62);
+    daysUnit_->setCursor(Qt::ArrowCursor);
     setCountdown(QStringLiteral("0"));
 
     auto* setDateLink = new QLabel(QStringLiteral("在这里设置[考试]天数"), home);
@@ -256,10 +257,10 @@ PictureButton* MainWindow::button(const QString& name) const {
 }
 
 void MainWindow::setCountdown(const QString& text) {
-    daysLeft->setText(text);
-    daysLeft->adjustSize();
+    daysToExam->setText(text);
+    daysToExam->adjustSize();
     // "天" follows the number, however many digits it has.
-    daysWord_->move(std::max(426, daysLeft->geometry().right() + 4), 62);
+    daysUnit_->move(std::max(426, daysToExam->geometry().right() + 4), 62);
 }
 
 QList<QWidget*> MainWindow::panels() const {
@@ -312,6 +313,7 @@ void MainWindow::firstShow() {
 
 void MainWindow::countQuestions() {
     questionCount_ = BankQuestionCount(app_.bank.db());
+    qCInfo(lcApp) << "questions in the bank:" << *questionCount_;
 }
 
 void MainWindow::openHome() {

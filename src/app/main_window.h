@@ -59,14 +59,14 @@ public:
     DataTree* collectionTree;  // the open collection's chapters and sections
     WebBrowserView* collectionView;
     QLabel* titleLabel;
-    QLabel* daysLeft;
+    QLabel* daysToExam;
     QList<QLabel*> statusPanels;  // the four panels of the status bar
     QTimer updateCheckDelay;      // the update check, a second after the window first shows
 
     PictureButton* button(const QString& name) const;
     // Chapter practice (the toolbar's question bank and the home page's start button).
     void openPracticePanel();
-    // The syllabus; the navigation code stays as it was.
+    // The syllabus.
     void openSyllabus();
     // The collections: favourites, notes, the wrong-answer book, and the search results once
     // the search window closes.
@@ -124,7 +124,7 @@ private:
     QWidget* titleBar_;
     QWidget* bottomBar_;
     QWidget* work_;
-    QLabel* daysWord_;
+    QLabel* daysUnit_;
     bool shown_ = false;
     std::optional<qint64> questionCount_;
     const ProgramConfig config_;  // korvani.ini, read once

@@ -22,7 +22,7 @@ constexpr qsizetype kLongestPattern = 50000;
 
 // One search scope: the boxes that select it and its statement.
 struct Scope {
-    int number;  // stored as the hits' sectionKind
+    int number;  // stored as the hits' LEVEL_TYPE
     std::array<bool SearchBoxes::*, 2> boxes;
     // The rows carry upper_level_id: a hit inside a group is stored as its group.
     bool storesGroups;

@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "bank_connection.h"
+#include "logging.h"
 #include "messages.h"
 #include "picture_button.h"
 #include "question_search.h"
@@ -93,6 +94,7 @@ void SearchWindow::search() {
     const SearchOutcome outcome =
         SearchQuestions(app_.bank.db(), functionType, phraseEdit->text(), boxes);
     QApplication::restoreOverrideCursor();
+    qCDebug(lcCollections) << "search for" << phraseEdit->text() << "stored" << outcome.stored;
     switch (outcome.kind) {
         case SearchOutcome::Message::None:
             break;

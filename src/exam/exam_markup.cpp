@@ -16,7 +16,7 @@ struct ChoiceForm {
     qint64 code;
     bool underStem;
     Choice choice;
-    const char* optionRows;  // completed by the item's questionId
+    const char* optionRows;  // completed by the item's LEVEL_ID
 };
 constexpr ChoiceForm kChoiceForms[] = {
     {1, false, Choice::Radio, "select * from ICOM_Person_Machine_Answer where LEVEL_ID="},

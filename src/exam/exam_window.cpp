@@ -5,6 +5,7 @@
 #include "app_path.h"
 #include "bank_connection.h"
 #include "exam_markup.h"
+#include "logging.h"
 #include "messages.h"
 #include "paper_assembly.h"
 #include "picture_button.h"
@@ -19,8 +20,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -183,7 +184,7 @@ ExamWindow::ExamWindow(AppContext& app) : app_(app) {
     // Answers come as "http://scbt_" + lsid; everything else on the page stays where it is.
     pageView->setNavigationHandler(
         {[](const QString& url) { return ParseActionLink(url, LinkHost::Exam).has_value(); },
-         [this](const QString& url, const LinkValues& held) { answered(url, held); }});
+         [this](const QString& url, const LinkValues& held) { recordAnswer(url, held); }});
     // Closing while the page loads or an answer waits to be recorded is carried out once they
     // are done.
     new CloseAfterWaits(this, pageView);
@@ -211,6 +212,7 @@ void ExamWindow::startPaper() {
         AssemblePaper(db);
         buildNavigator();
         items_ = ExamItemCount(db);
+        qCInfo(lcExam) << "new paper of" << items_ << "items";
     } catch (const std::exception& e) {
         // Without a paper there is nothing to sit: say why and leave the room.
         app_.messages.info(QString::fromUtf8(e.what()));
@@ -302,7 +304,7 @@ void ExamWindow::jumpTo(int lsid) {
     moveTo(lsid);
 }
 
-void ExamWindow::answered(const QString& url, const LinkValues& held) {
+void ExamWindow::recordAnswer(const QString& url, const LinkValues& held) {
     if (scored_)
         return;  // a scored paper takes no more answers
     const auto link = ParseActionLink(url, LinkHost::Exam);
@@ -317,6 +319,7 @@ void ExamWindow::answered(const QString& url, const LinkValues& held) {
     const int lsid = link->id.toInt();
     kv::Database& db = app_.bank.db();
     const int mark = RecordAnswer(db, lsid, held[judgment], held[answer].toUpper());
+    qCDebug(lcExam) << "item" << lsid << "answered" << held[answer] << "mark" << mark;
     if (mark == 1 || mark == 2)
         colour(lsid, NavigatorColour::Green);
     const int answered = AnsweredCount(db);
@@ -356,6 +359,7 @@ void ExamWindow::handIn() {
     } catch (const std::exception& e) {
         // Nothing was recorded; the candidate may try again.
         scored_ = false;
+        qCWarning(lcExam) << "hand-in failed:" << e.what();
         app_.messages.info(QString::fromUtf8(e.what()));
         return;
     }

@@ -19,7 +19,7 @@ class WebBrowserView;
 
 // The simulated examination room: the paper one item per page, a navigator of the items grouped by
 // exam part, the part rules, a 120-minute countdown and the hand-in. Every answer is written into
-// the paper the moment it is given.
+// the paper the moment it is given. Item n of the paper (its lsid) is page n.
 class ExamWindow : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +35,8 @@ public:
     QLabel* answeredCount;
     QLabel* itemCount;
     QProgressBar* progress;
+    // The legend of the navigator's green and red: "已答" and "在答", after hand-in "正确" and
+    // "错误".
     QLabel* rightLegend;
     QLabel* wrongLegend;
     QTimer countdown;  // a tick a minute
@@ -61,8 +63,10 @@ private:
     bool showPage(int n);
     // Moves to page `target` under the part rules.
     void moveTo(int target);
+    // Enables the moves the page allows and colours the navigator: answered items green, the
+    // current one red.
     void showPageStatus();
-    void answered(const QString& url, const LinkValues& held);
+    void recordAnswer(const QString& url, const LinkValues& held);
     void openCalculator();
     void colour(int lsid, NavigatorColour colour);
 

@@ -10,8 +10,8 @@ class Database;
 // One exam part of the paper as the exam window pages it: a row of problem_type_config and the
 // answerable items of the part, whose lsid run from firstLsid to lastLsid without gaps.
 struct PaperPart {
-    qint64 subjectTypeId = 0;  // partId: 1, 8, 3 or 7
-    QString title;             // title
+    qint64 subjectTypeId = 0;  // SUBJECT_TYPE_ID: 1, 8, 3 or 7
+    QString title;             // SUBJECT_TYPE_TITLE
     int items = 0;
     int firstLsid = 0;  // both 0 when the part has no items
     int lastLsid = 0;

@@ -5,6 +5,7 @@
 #include "bank_connection.h"
 #include "feedback_local.h"
 #include "feedback_markup.h"
+#include "logging.h"
 #include "messages.h"
 #include "page_document.h"
 #include "picture_button.h"
@@ -162,6 +163,8 @@ void FeedbackWindow::setBusy(bool busy) {
 }
 
 void FeedbackWindow::finish(const QString& failure) {
+    qCInfo(lcOnline) << "report on question" << question.questionId
+                     << (failure.isEmpty() ? QStringLiteral("sent") : failure);
     // A window closed while its report was sent has no one to tell.
     if (!isVisible())
         return;

@@ -1,6 +1,7 @@
 #include "web_browser_view.h"
 
 #include "app_path.h"
+#include "logging.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -250,8 +251,11 @@ bool WebBrowserView::acceptNavigation(const QUrl& url, bool mainFrame) {
     // Never act inside the report: an action may wait on the page, which would dead-lock the
     // engine from here.
     if (handler.cancels && handler.cancels(target)) {
+        qCDebug(lcPage) << "page action:" << target;
         actions_.append({target, heldValues(url.fragment(QUrl::FullyDecoded))});
         QMetaObject::invokeMethod(this, &WebBrowserView::runActions, Qt::QueuedConnection);
+    } else {
+        qCDebug(lcPage) << "navigation refused:" << url;
     }
     return false;  // a page never leaves its document
 }
@@ -306,6 +310,7 @@ void WebBrowserView::loadDocument(QByteArray html) {
     document_ = url;
     base_ = url;
     written_.clear();
+    qCDebug(lcPage) << "loading" << url << html.size() << "bytes";
     PageSchemeHandler::instance().store(path, std::move(html));
     Q_EMIT documentReplaced();
 

@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "bank_connection.h"
+#include "logging.h"
 #include "page_document.h"
 #include "picture_button.h"
 #include "practice_builders.h"
@@ -136,6 +137,7 @@ void PracticeWindow::showEvent(QShowEvent* event) {
 
 void PracticeWindow::loadSection() {
     // Kinds without a builder leave the view blank; the navigator is built all the same.
+    qCDebug(lcPractice) << "section" << section.treeId << "of kind" << section.kind;
     if (auto body = practice::PracticePageBody(app_.bank.db(), int(section.kind), section.treeId))
         LoadPage(pageView, std::move(*body));
     buildNavigator(int(section.count));

@@ -1,6 +1,8 @@
 #include "backup_restore.h"
 
 #include "bank_connection.h"
+#include "database.h"
+#include "logging.h"
 #include "schema.h"
 
 #include <QDir>
@@ -111,6 +113,7 @@ bool RestoreBank(BankConnection& dm, const QString& backup) {
         !QFile::setPermissions(staged, QFile::permissions(staged) | QFileDevice::ReadOwner |
                                            QFileDevice::WriteOwner) ||
         !isCompleteBank(staged)) {
+        qCWarning(lcStore) << "restore refused:" << backup << "is no complete bank of this program";
         QFile::remove(staged);
         return false;
     }
@@ -128,7 +131,8 @@ bool RestoreBank(BankConnection& dm, const QString& backup) {
         try {
             dm.reopen();
             restored = true;
-        } catch (const kv::DbError&) {
+        } catch (const kv::DbError& e) {
+            qCWarning(lcStore) << "the restored bank did not open:" << e.message();
             previousIsOnlyCopy = !replaceFile(previous, bank);
         }
     }
@@ -147,14 +151,15 @@ bool RestoreBank(BankConnection& dm, const QString& backup) {
 void RecoverInterruptedRestore(const QString& bankPath) {
     const QString previous = previousPath(bankPath);
     if (QFileInfo::exists(previous)) {
-        if (!QFileInfo::exists(bankPath))
+        if (!QFileInfo::exists(bankPath)) {
+            qCWarning(lcStore) << "an interrupted restore left no bank; putting back" << previous;
             replaceFile(previous, bankPath);  // killed before the new bank was in place
         } else if (sameFile(previous, bankPath)) {
             QFile::remove(previous);  // killed before the swap: only the extra name is left
+        }
         // Otherwise the swap completed and the old bank stays beside it.
     }
     // The staged copy is never the only one: its backup lies elsewhere.
     if (QFileInfo::exists(bankPath))
         QFile::remove(stagedPath(bankPath));
-        }
 }

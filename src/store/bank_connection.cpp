@@ -1,6 +1,7 @@
 #include "bank_connection.h"
 
 #include "backup_restore.h"
+#include "logging.h"
 
 QString BankPath(const QString& programFolder) {
     return programFolder + QStringLiteral("data/Kv_Data.db3");
@@ -10,4 +11,5 @@ BankConnection::BankConnection(const QString& programFolder)
     : programFolder_(programFolder), path_(BankPath(programFolder)) {
     RecoverInterruptedRestore(path_);
     db_.open(path_, QByteArray(kBankKey));
+    qCInfo(lcStore) << "bank open:" << path_;
 }

@@ -1,4 +1,5 @@
 #include "database.h"
+#include "logging.h"
 
 #include <sqlite3.h>
 
@@ -394,11 +395,12 @@ Transaction::Transaction(Database& db) : db_(db) {
 }
 
 Transaction::~Transaction() {
-    if (open_ && db_.isOpen())
+    if (open_ && db_.isOpen()) {
+        qCDebug(lcStore) << "transaction rolled back on" << db_.path();
         sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
-    }
 void Transaction::commit() {
     db_.exec(QStringLiteral("COMMIT"));
     open_ = false;

@@ -36,7 +36,7 @@ TEST(MainWindow, FirstShowFillsCaptionCountAndCountdown) {
     // No update address is set here: no check, nothing leaves the machine.
     EXPECT_EQ(app.releaseFileUrl, QString());
     EXPECT_EQ(window.statusPanels[0]->text(), QStringLiteral("正式版试题量：3"));
-    EXPECT_EQ(window.daysLeft->text(), QStringLiteral("0"));
+    EXPECT_EQ(window.daysToExam->text(), QStringLiteral("0"));
     EXPECT_EQ(window.currentFunction, QStringLiteral("99"));
     EXPECT_TRUE(window.updateCheckDelay.isActive());
     EXPECT_TRUE(messages.shown.isEmpty());

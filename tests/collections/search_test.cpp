@@ -70,7 +70,7 @@ TEST(QuestionSearch, ReplacesTheSearchResultsByTheHitsOfTheTickedScopes) {
         Message kind;
         const char* message;
         int stored;
-        const char* collect;  // questionId sectionKind TREE_ID FUNCTION_TYPE, beside the favourites
+        const char* collect;  // LEVEL_ID LEVEL_TYPE TREE_ID FUNCTION_TYPE, beside the favourites
         const char* tree;     // TREE_ID FUNCTION_TYPE, beside the favourites' nodes
     } cases[] = {
         {"no box ticked keeps the earlier results", kNone, "华法林", Message::Plain,

@@ -75,8 +75,8 @@ TEST(HandInScoring, CountsEachPartAndBooksTheWrongAnswersOnce) {
         const char* name;
         const char* answers;  // run on the paper before the hand-in
         const char* scores;   // the score table
-        const char* booked;   // the wrong-answer book: questionId sectionKind TREE_ID FUNCTION_TYPE
-        const char* tree;     // its tree: TREE_ID ICO_TREE_ID SUBJECT_ID TREE_TITLE sectionKind
+        const char* booked;   // the wrong-answer book: LEVEL_ID LEVEL_TYPE TREE_ID FUNCTION_TYPE
+        const char* tree;     // its tree: TREE_ID ICO_TREE_ID SUBJECT_ID TREE_TITLE LEVEL_TYPE
         const char* error = nullptr;  // part of the message when the hand-in fails
     } cases[] = {
         {"nothing answered", "",

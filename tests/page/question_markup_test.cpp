@@ -188,7 +188,7 @@ TEST_F(Markup, CollectionBuildersWriteThePageFormatExactly) {
                                checkbox("1", "12", "A", "ma") + checkbox("1", "13", "B", "mb") +
                                checkbox("1", "11", "C", "mc") + bar("1", kRemove, kNewNote) +
                                block("1", "AC", QStringLiteral("两个都对")) + kEnd;
-             return q + q;  // two favourite rows carry questionId 1
+             return q + q;  // two favourite rows carry LEVEL_ID 1
          }()},
         {"notes collection", ChoiceCollectionPage, 1, 10, 2,
          head("1", "1", QStringLiteral("甲问")) + radio("1", "1", "A", "a1") +

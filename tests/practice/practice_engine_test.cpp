@@ -20,7 +20,7 @@ namespace {
 // The first answerable question of a section of each kind in the demo bank, with its answer.
 struct Target {
     int kind;
-    const char* question;  // selects questionId, LEVEL_CODE and the right answer
+    const char* question;  // selects LEVEL_ID, LEVEL_CODE and the right answer
     bool dropDown;
 };
 
