@@ -4,7 +4,7 @@
 
 // Diagnostics, one category a subsystem, all off below warnings unless asked for: a user
 // reporting a fault runs the program with, for example,
-//   QT_LOGGING_RULES="korvani.*.debug=true" korvani
+//   QT_LOGGING_RULES="korvani.*=true" korvani
 // The daily process log in log/ is another matter: it records what the program always records.
 Q_DECLARE_LOGGING_CATEGORY(lcStore)        // korvani.store: the bank file and its connection
 Q_DECLARE_LOGGING_CATEGORY(lcPage)         // korvani.page: question pages and the browser view
