@@ -5,17 +5,16 @@
 #include "bank_connection.h"
 #include "messages.h"
 #include "picture_button.h"
+#include "window_chrome.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QGuiApplication>
 #include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 // The backups first, and every file beside them for one saved under another name.
@@ -83,8 +82,7 @@ DataFileWindow::DataFileWindow(AppContext& app, const QString& caption, QSize si
     cancel->setGeometry(312, 175 - 4, 75, 25);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    CentreOnScreen(this, ScreenArea::Whole);
 }
 
 BackupWindow::BackupWindow(AppContext& app)

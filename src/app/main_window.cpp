@@ -29,10 +29,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QStackedLayout>
 #include <QThread>
 #include <QVBoxLayout>
@@ -78,8 +76,7 @@ MainWindow::MainWindow(AppContext& app)
     setWindowTitle(QStringLiteral("Korvani"));
     resize(1033, 706);
     setMinimumSize(1033, 706);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this, ScreenArea::Available);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -41,10 +41,6 @@ public:
     ~MainWindow() override;
 
     QString currentFunction;
-    // The action links of collectionView's pages; they keep the question whose notes or feedback
-    // window was opened last (lastQuestionId).
-    PageActions& pageActions() { return *collectionActions_; }
-
     QList<QWidget*> panels() const;  // the four working panels
     void hideAllPanels();
     // Clears the collection view so that no page of an earlier collection stays visible.
@@ -87,7 +83,6 @@ public:
     PracticeWindow* practiceWindow() const;
     ExamRoom& examRoom() { return examRoom_; }
     SearchWindow& searchWindow() { return *search_; }
-    SetDateWindow& setDateWindow() { return *setDate_; }
     void setCountdown(const QString& text);
     // Counts the bank's questions for the status bar; the first show counts if nobody has.
     void countQuestions();

@@ -1,30 +1,20 @@
 #pragma once
 
-#include "page_actions.h"
+#include "question_form_window.h"
 
-#include <QDialog>
-
-struct AppContext;
 class QPlainTextEdit;
-class WebBrowserView;
 
 // The note on one question: the question above, read-only, the note below.
-class NotesWindow : public QDialog {
+class NotesWindow : public QuestionFormWindow {
     Q_OBJECT
 public:
     NotesWindow(AppContext& app, const QuestionContext& question);
 
-    const QuestionContext question;
-    WebBrowserView* questionView;
     QPlainTextEdit* noteEdit;
 
     // "确定": stores the note and says so; the window stays open.
-    void confirm();
+    void confirm() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    AppContext& app_;
-    bool loaded_ = false;
+    void loadQuestion() override;
 };

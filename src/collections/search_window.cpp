@@ -10,11 +10,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 constexpr int kWidth = 450;
@@ -75,8 +73,7 @@ SearchWindow::SearchWindow(AppContext& app) : app_(app) {
     closeButton->setGeometry(235, 260, 110, 34);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    CentreOnScreen(this, ScreenArea::Whole);
 }
 
 void SearchWindow::showEvent(QShowEvent* event) {

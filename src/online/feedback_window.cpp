@@ -14,13 +14,8 @@
 #include "web_browser_view.h"
 
 #include <QCoreApplication>
-#include <QFrame>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -44,25 +39,12 @@ const std::array<CategoryBox * FeedbackWindow::*, 10> FeedbackWindow::kBoxes = {
 
 FeedbackWindow::FeedbackWindow(AppContext& app, const QuestionContext& context,
                                const QString& subject, const QString& lastSection)
-    : question(context),
+    : QuestionFormWindow(app, context, QStringLiteral("错题反馈")),
       subjectTitle(subject),
       lastSectionTitle(lastSection),
-      connection(LoadProgramConfig(AppPath()).feedbackConnection),
-      app_(app) {
-    setWindowTitle(QStringLiteral("错题反馈"));
-    setFixedSize(997, 514);
-    setModal(true);
+      connection(LoadProgramConfig(AppPath()).feedbackConnection) {
     // The picture carries the headings, the categories' labels and the closing line.
     new BackgroundPicture(this, QStringLiteral("feedback_bg.jpg"));
-
-    auto* frame = new QFrame(this);
-    frame->setFrameShape(QFrame::Panel);
-    frame->setFrameShadow(QFrame::Sunken);
-    frame->setGeometry(8, 8, 980, 287);
-    auto* inside = new QVBoxLayout(frame);
-    inside->setContentsMargins(1, 1, 1, 1);
-    questionView = new WebBrowserView(frame);
-    inside->addWidget(questionView);
 
     // Two columns of five under the heading; each label lies in the picture 22 pixels right of
     // its box's left edge.
@@ -77,27 +59,7 @@ FeedbackWindow::FeedbackWindow(AppContext& app, const QuestionContext& context,
     noteEdit->setGeometry(396, 328, 585, 108);
     noteEdit->setStyleSheet(QStringLiteral(
         "QPlainTextEdit { background: white; border: 1px solid #C9D6E2; font-size: 14px; }"));
-
-    okButton = new QPushButton(QStringLiteral("确定"), this);
-    okButton->setGeometry(409, 473, 98, 33);
-    connect(okButton, &QPushButton::clicked, this, &FeedbackWindow::confirm);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    cancelButton->setGeometry(521, 472, 99, 34);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-}
-
-void FeedbackWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // Once per opening: a restore after minimising shows the window again as the candidate left
-    // it.
-    if (loaded_)
-        return;
-    loaded_ = true;
-    // The page loads once the window runs: closing it while the page still loads then ends it.
-    QTimer::singleShot(0, this, &FeedbackWindow::loadQuestion);
+    addButtons();
 }
 
 void FeedbackWindow::loadQuestion() {

@@ -1,18 +1,14 @@
 #pragma once
 
 #include "feedback_send.h"
-#include "page_actions.h"
+#include "question_form_window.h"
 
 #include <QCheckBox>
-#include <QDialog>
 
 #include <array>
 #include <chrono>
 
-struct AppContext;
 class QPlainTextEdit;
-class QPushButton;
-class WebBrowserView;
 
 // A feedback category's box. Its label is part of the window's picture, beside the box; a click
 // on the label ticks the box too.
@@ -28,7 +24,7 @@ protected:
 // report kept earlier on the question from a section of the same kind is shown again. "确定"
 // keeps the report in the bank, sends it to the feedback server from a child process, says how
 // that went and closes; "取消" closes without keeping anything. The opener owns the window.
-class FeedbackWindow : public QDialog {
+class FeedbackWindow : public QuestionFormWindow {
     Q_OBJECT
 public:
     // `subject` and `lastSection` go with the report to the server: the subject's title and the
@@ -36,11 +32,9 @@ public:
     FeedbackWindow(AppContext& app, const QuestionContext& context, const QString& subject,
                    const QString& lastSection);
 
-    const QuestionContext question;
     const QString subjectTitle;
     const QString lastSectionTitle;
 
-    WebBrowserView* questionView;
     CategoryBox* pictureMissingBox;
     CategoryBox* outsideSyllabusBox;
     CategoryBox* outsideSubjectBox;
@@ -52,8 +46,6 @@ public:
     CategoryBox* explanationTypoBox;
     CategoryBox* repeatedBox;
     QPlainTextEdit* noteEdit;
-    QPushButton* okButton;      // "确定"
-    QPushButton* cancelButton;  // "取消"
 
     // The feedback server's ODBC connection, from korvani.ini; empty when none is set, and then
     // every report fails.
@@ -66,23 +58,20 @@ public:
     // "确定". While the report is being sent the window shows that it waits and takes no second
     // one; closing it meanwhile drops the outcome, the report staying kept in the bank, and the
     // send goes on to its end or its deadline.
-    void confirm();
+    void confirm() override;
     bool sending() const { return sending_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void loadQuestion() override;
 
 private:
     // The boxes in the order of kFeedbackColumns.
     static const std::array<CategoryBox * FeedbackWindow::*, 10> kBoxes;
 
-    void loadQuestion();
     FeedbackReport report() const;
     void setBusy(bool busy);
     // Reports the outcome of a send (empty: success) and closes.
     void finish(const QString& failure);
 
-    AppContext& app_;
-    bool loaded_ = false;
     bool sending_ = false;
 };

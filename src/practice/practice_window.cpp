@@ -9,12 +9,10 @@
 #include "web_browser_view.h"
 #include "window_chrome.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -46,8 +44,7 @@ PracticeWindow::PracticeWindow(AppContext& app, const SectionRow& row, const QSt
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(row.title);
     resize(1050, 712);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this, ScreenArea::Available);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyleOption>
 #include <QWindow>
@@ -113,6 +114,14 @@ private:
 
 void MinimiseApplication() {
     MinimisedTogether::instance().minimise();
+}
+
+void CentreOnScreen(QWidget* window, ScreenArea area) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect space =
+            area == ScreenArea::Whole ? screen->geometry() : screen->availableGeometry();
+        window->move(space.center() - window->rect().center());
+    }
 }
 
 void BringForward(QWidget* window) {

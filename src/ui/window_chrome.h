@@ -19,6 +19,10 @@ QWidget* MakeTitleButtons(QWidget* parent);
 // Minimises every window of the program; restoring one of them brings the others back.
 void MinimiseApplication();
 
+// Centres a window on the primary screen: on its whole area, or on the part free of panels.
+enum class ScreenArea { Whole, Available };
+void CentreOnScreen(QWidget* window, ScreenArea area);
+
 // Shows a window that is already open in front of the others, restored if it was minimised.
 void BringForward(QWidget* window);
 
