@@ -104,7 +104,8 @@ std::optional<QString> ExamItemBody(Database& db, const Query& row, bool handedI
     return std::nullopt;
 }
 
-std::optional<QString> ExamPageBody(Database& db, qint64 lsid, bool handedIn, BrowserView* view) {
+std::optional<QString> ExamPageBody(Database& db, qint64 lsid, bool handedIn, BrowserView* view,
+                                    bool explained) {
     Query row = db.prepare(
         QStringLiteral("select * from ICOM_Person_Machine where LEVEL_TYPE<>3 and LEVEL_TYPE<>7 "
                        "and LEVEL_TYPE<>8 and LSID=") +
@@ -112,6 +113,14 @@ std::optional<QString> ExamPageBody(Database& db, qint64 lsid, bool handedIn, Br
     if (!row.next())
         return std::nullopt;
     std::optional<QString> body = ExamItemBody(db, row, handedIn);
+    if (body && explained) {
+        const QString explanation = row.text("EXPLAIN_VALUE");
+        if (!explanation.trimmed().isEmpty() && ShowsExplanation(explanation))
+            *body += QStringLiteral(
+                         "<div class=review style=\"background-color:#FFF6E0;"
+                         "padding:4px 10px;margin-top:10px\"><p>答案解析：") +
+                     explanation + QStringLiteral("</p></div>");
+    }
     if (view && body) {
         LoadExamPage(view, *body);
         showRecordedLetter(view, row);

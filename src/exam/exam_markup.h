@@ -21,6 +21,8 @@ class Query;
 std::optional<QString> ExamItemBody(kv::Database& db, const kv::Query& row, bool handedIn);
 
 // The page body of answerable item `lsid` of the current paper; nothing when there is no such
-// item. Given a view, the body is also loaded into it as the exam page (LoadExamPage).
+// item. Given a view, the body is also loaded into it as the exam page (LoadExamPage). A page
+// reviewed by a filter after the hand-in also explains the answer, below the page, where the
+// paper has an explanation.
 std::optional<QString> ExamPageBody(kv::Database& db, qint64 lsid, bool handedIn,
-                                    BrowserView* view = nullptr);
+                                    BrowserView* view = nullptr, bool explained = false);

@@ -25,6 +25,7 @@ struct NoticeFlags {
     bool part2Shown = false;
     bool part3Shown = false;
     bool part4Shown = false;
+    bool operator==(const NoticeFlags&) const = default;
 };
 
 // A move from page a to page b: whether it is refused, and the notices to show, in order (texts),

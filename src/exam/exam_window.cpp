@@ -5,6 +5,7 @@
 #include "app_path.h"
 #include "bank_connection.h"
 #include "exam_markup.h"
+#include "exam_sitting.h"
 #include "logging.h"
 #include "messages.h"
 #include "paper_assembly.h"
@@ -13,6 +14,9 @@
 #include "web_browser_view.h"
 #include "window_chrome.h"
 
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -25,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -33,8 +38,8 @@
 
 namespace {
 
-constexpr int kMinutes = 120;
 constexpr int kNavigatorWidth = 240;
+constexpr int kNoticeMs = 6000;  // how long a time warning stays
 
 // A bar button whose picture carries its label; greyed when it cannot be used.
 QPushButton* pictureButton(QWidget* parent, const char* picture, const char* name) {
@@ -60,9 +65,35 @@ QLabel* label(QWidget* parent, const QString& text) {
     return new QLabel(text, parent);
 }
 
+QString clockStyle(TimeStage stage) {
+    const char* colour = stage == TimeStage::Plenty    ? "#1F3B57"
+                         : stage == TimeStage::Under30 ? "#F57C00"
+                                                       : "#E53935";
+    return QStringLiteral("color: %1; font-weight: bold; font-size: 18px;")
+        .arg(QLatin1String(colour));
+}
+
+QString leaveQuestion() {
+    return QStringLiteral(
+        "试卷还没有交卷，确定离开考场吗？\r试卷、已答的题和剩余时间都会保留，再次进入人机对话时"
+        "可以继续作答。");
+}
+
+// Faded where a review filter leaves the item out.
+void setInReview(QPushButton* button, bool in) {
+    button->setEnabled(in);
+    if (in) {
+        button->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* fade = new QGraphicsOpacityEffect(button);
+    fade->setOpacity(0.25);
+    button->setGraphicsEffect(fade);
+}
+
 }  // namespace
 
-ExamWindow::ExamWindow(AppContext& app) : app_(app) {
+ExamWindow::ExamWindow(AppContext& app, PaperStart start) : app_(app), start_(start) {
     setObjectName(QStringLiteral("Frm_PeopleMachineMain"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -143,7 +174,48 @@ ExamWindow::ExamWindow(AppContext& app) : app_(app) {
     }
     rightLegend = legendLabels[0];
     wrongLegend = legendLabels[1];
-    middle->addWidget(navigatorScroll);
+    auto* flagSwatch = new QWidget(navigatorArea_);
+    flagSwatch->setGeometry(14, 44, 25, 17);
+    flagSwatch->setAttribute(Qt::WA_StyledBackground);
+    flagSwatch->setStyleSheet(
+        QStringLiteral("background: palette(button); border: 1px solid #8FA9BF;"));
+    SetNavigatorFlag(flagSwatch, true);
+    label(navigatorArea_, QStringLiteral("标记"))->move(44, 44);
+
+    // Above the navigator, once the paper is handed in: which items to review.
+    auto* side = new QWidget(this);
+    side->setFixedWidth(kNavigatorWidth);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->setSpacing(0);
+    reviewBar = new QWidget(side);
+    reviewBar->setObjectName(QStringLiteral("reviewBar"));
+    reviewBar->setAttribute(Qt::WA_StyledBackground);
+    reviewBar->setStyleSheet(QStringLiteral(
+        "#reviewBar { background: #F4F9FD; border-bottom: 1px solid #C9DDEC; }"
+        "QPushButton { border: 1px solid #8FA9BF; border-radius: 3px; background: white;"
+        " padding: 3px 0; font-size: 13px; color: #1F3B57; }"
+        "QPushButton:checked { background: #1180C8; color: white; border-color: #0C73B5; }"
+        "QPushButton:disabled { color: #9AAAB8; }"
+        "QPushButton:focus { border: 2px solid #F57C00; }"));
+    auto* reviewRow = new QHBoxLayout(reviewBar);
+    reviewRow->setContentsMargins(8, 8, 8, 8);
+    reviewRow->setSpacing(4);
+    auto* reviewGroup = new QButtonGroup(reviewBar);
+    for (const ReviewFilter filter : kReviewFilters) {
+        auto* b = new QPushButton(ReviewFilterTitle(filter), reviewBar);
+        b->setCheckable(true);
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setCursor(Qt::PointingHandCursor);
+        reviewGroup->addButton(b);
+        reviewRow->addWidget(b);
+        reviewButtons << b;
+        connect(b, &QPushButton::clicked, this, [this, filter] { setReviewFilter(filter); });
+    }
+    reviewBar->hide();
+    sideLayout->addWidget(reviewBar);
+    sideLayout->addWidget(navigatorScroll, 1);
+    middle->addWidget(side);
     layout->addLayout(middle, 1);
 
     // Moves, calculator, hand-in, time and progress.
@@ -153,15 +225,15 @@ ExamWindow::ExamWindow(AppContext& app) : app_(app) {
     bottom->setContentsMargins(20, 8, 20, 8);
     previousButton = pictureButton(bottomBar, "exam_prev.png", "btn_Prev");
     nextButton = pictureButton(bottomBar, "exam_next.png", "btn_Next");
+    flagButton = pictureButton(bottomBar, "exam_flag.png", "btnFlag");
     calculatorButton = pictureButton(bottomBar, "exam_calc.png", "btn3");
     handInButton = pictureButton(bottomBar, "exam_handin.png", "btn5");
-    for (QPushButton* b : {previousButton, nextButton, calculatorButton, handInButton})
+    for (QPushButton* b : {previousButton, nextButton, flagButton, calculatorButton, handInButton})
         bottom->addWidget(b);
     bottom->addSpacing(24);
     bottom->addWidget(label(bottomBar, QStringLiteral("考试总时间是120分钟，剩余时间是：")));
-    minutesLeft = label(bottomBar, QString::number(kMinutes));
-    minutesLeft->setStyleSheet(
-        QStringLiteral("color: #E53935; font-weight: bold; font-size: 18px;"));
+    minutesLeft = label(bottomBar, QString());
+    minutesLeft->setStyleSheet(clockStyle(clockStage_));
     bottom->addWidget(minutesLeft);
     bottom->addWidget(label(bottomBar, QStringLiteral("分钟")));
     bottom->addStretch(1);
@@ -178,19 +250,41 @@ ExamWindow::ExamWindow(AppContext& app) : app_(app) {
 
     connect(previousButton, &QPushButton::clicked, this, &ExamWindow::showPrevious);
     connect(nextButton, &QPushButton::clicked, this, &ExamWindow::showNext);
+    connect(flagButton, &QPushButton::clicked, this, &ExamWindow::toggleFlag);
     connect(calculatorButton, &QPushButton::clicked, this, &ExamWindow::openCalculator);
-    connect(handInButton, &QPushButton::clicked, this, &ExamWindow::handIn);
+    connect(handInButton, &QPushButton::clicked, this, &ExamWindow::requestHandIn);
+    // F flags also while the page has the keyboard.
+    connect(new QShortcut(QKeySequence(Qt::Key_F), this), &QShortcut::activated, this,
+            &ExamWindow::toggleFlag);
+
+    // The time warning stands over the top of the page and leaves the keyboard where it is.
+    timeNotice = new QLabel(this);
+    timeNotice->setObjectName(QStringLiteral("timeNotice"));
+    timeNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    timeNotice->setFocusPolicy(Qt::NoFocus);
+    timeNotice->setStyleSheet(
+        QStringLiteral("#timeNotice { background: rgba(245, 124, 0, 235); color: white; "
+                       "font-size: 16px; font-weight: bold; border-radius: 6px; "
+                       "padding: 10px 22px; }"));
+    timeNotice->hide();
+    noticeTimer_.setSingleShot(true);
+    noticeTimer_.setInterval(kNoticeMs);
+    connect(&noticeTimer_, &QTimer::timeout, timeNotice, &QWidget::hide);
 
     // Answers come as "http://scbt_" + lsid; everything else on the page stays where it is.
     pageView->setNavigationHandler(
         {[](const QString& url) { return ParseActionLink(url, LinkHost::Exam).has_value(); },
          [this](const QString& url, const LinkValues& held) { recordAnswer(url, held); }});
     // Closing while the page loads or an answer waits to be recorded is carried out once they
-    // are done.
+    // are done; the question whether to leave comes first, as the filter installed last.
     new CloseAfterWaits(this, pageView);
+    installEventFilter(this);
+    // A program that quits with the room open keeps the paper as left.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &ExamWindow::saveSitting);
 
-    countdown.setInterval(60000);
+    countdown.setInterval(1000);
     connect(&countdown, &QTimer::timeout, this, &ExamWindow::onCountdownTick);
+    setSecondsLeft(kExamSeconds);
     countdown.start();
 }
 
@@ -208,23 +302,46 @@ void ExamWindow::showEvent(QShowEvent* event) {
 
 void ExamWindow::startPaper() {
     kv::Database& db = app_.bank.db();
+    std::optional<Sitting> kept;
     try {
-        AssemblePaper(db);
+        if (start_ == PaperStart::Resume)
+            kept = LoadSitting(db);
+        if (!kept)
+            AssemblePaper(db);
         buildNavigator();
         items_ = ExamItemCount(db);
-        qCInfo(lcExam) << "new paper of" << items_ << "items";
+        qCInfo(lcExam) << (kept ? "paper taken up again," : "new paper of") << items_ << "items";
     } catch (const std::exception& e) {
         // Without a paper there is nothing to sit: say why and leave the room.
         app_.messages.info(QString::fromUtf8(e.what()));
         close();
         return;
     }
+    paperOpen_ = true;
+    if (!kept) {
+        try {
+            StartSitting(db);
+        } catch (const std::exception& e) {
+            // The exam goes on; only a paper left unfinished cannot be taken up again.
+            qCWarning(lcExam) << "sitting not kept:" << e.what();
+        }
+    }
+    const Sitting sitting = kept.value_or(Sitting{});
     itemCount->setText(QStringLiteral("/") + QString::number(items_));
     progress->setMaximum(std::max(items_, 1));
-    notices_ = {};
+    const int answered = AnsweredCount(db);
+    answeredCount->setText(QString::number(answered));
+    progress->setValue(answered);
+    notices_ = sitting.notices;
+    flags_ = sitting.flags;
+    for (int lsid : std::as_const(flags_))
+        if (QPushButton* b = navigatorButton(lsid))
+            SetNavigatorFlag(b, true);
     handedIn = false;
-    if (showPage(1))
-        currentPage = 1;
+    setSecondsLeft(sitting.secondsLeft);
+    const int first = std::clamp(sitting.currentPage, 1, std::max(items_, 1));
+    if (showPage(first))
+        currentPage = first;
     showPageStatus();
 }
 
@@ -261,30 +378,46 @@ void ExamWindow::colour(int lsid, NavigatorColour c) {
 bool ExamWindow::showPage(int n) {
     // A page that cannot be built leaves the previous one in place, and the move undone.
     try {
-        return ExamPageBody(app_.bank.db(), n, handedIn, pageView).has_value();
+        return ExamPageBody(app_.bank.db(), n, handedIn, pageView,
+                            handedIn && reviewFilter_ != ReviewFilter::All)
+            .has_value();
     } catch (const std::exception&) {
         return false;
     }
 }
 
 void ExamWindow::showPageStatus() {
+    if (handedIn) {
+        // The moves walk the items under review; the results stay on the navigator, the page
+        // shown framed.
+        setUsable(nextButton, StepThrough(reviewItems_, currentPage, 1) != 0);
+        setUsable(previousButton, StepThrough(reviewItems_, currentPage, -1) != 0);
+        for (int lsid = 1; lsid <= items_; ++lsid)
+            if (QPushButton* b = navigatorButton(lsid))
+                SetNavigatorCurrent(b, lsid == currentPage);
+        return;
+    }
     setUsable(nextButton, currentPage < items_);
     setUsable(previousButton, currentPage > 1);
-    if (handedIn)
-        return;  // the results stay on the navigator
     for (const auto& [lsid, mark] : ItemMarks(app_.bank.db()))
         colour(lsid, mark == 1 || mark == 2 ? NavigatorColour::Green : NavigatorColour::Face);
     colour(currentPage, NavigatorColour::Red);
 }
 
 void ExamWindow::moveTo(int target) {
-    const MoveDecision decision =
-        DecideMove(CountParts(app_.bank.db()), currentPage, target, notices_);
-    for (const QString& notice : decision.notices)
-        app_.messages.info(notice);
-    if (decision.refused) {
-        app_.messages.info(RefusedMoveMessage());
-        return;
+    // The part rules guard the answering; a scored paper is only read.
+    if (!scored_) {
+        const NoticeFlags before = notices_;
+        const MoveDecision decision =
+            DecideMove(CountParts(app_.bank.db()), currentPage, target, notices_);
+        if (notices_ != before)
+            saveSitting();
+        for (const QString& notice : decision.notices)
+            app_.messages.info(notice);
+        if (decision.refused) {
+            app_.messages.info(RefusedMoveMessage());
+            return;
+        }
     }
     if (!showPage(target))
         return;
@@ -293,11 +426,50 @@ void ExamWindow::moveTo(int target) {
 }
 
 void ExamWindow::showPrevious() {
+    if (handedIn) {
+        if (const int target = StepThrough(reviewItems_, currentPage, -1))
+            moveTo(target);
+        return;
+    }
     moveTo(currentPage - 1);
 }
 
 void ExamWindow::showNext() {
+    if (handedIn) {
+        if (const int target = StepThrough(reviewItems_, currentPage, 1))
+            moveTo(target);
+        return;
+    }
     moveTo(currentPage + 1);
+}
+
+void ExamWindow::toggleFlag() {
+    if (!paperOpen_ || scored_)
+        return;
+    const bool flagged = !flags_.contains(currentPage);
+    if (flagged)
+        flags_.insert(currentPage);
+    else
+        flags_.remove(currentPage);
+    if (QPushButton* b = navigatorButton(currentPage))
+        SetNavigatorFlag(b, flagged);
+    saveSitting();
+}
+
+void ExamWindow::saveSitting() {
+    if (!paperOpen_)
+        return;
+    Sitting s;
+    s.secondsLeft = secondsShown_;
+    s.currentPage = currentPage;
+    s.notices = notices_;
+    s.handedIn = scored_;
+    s.flags = flags_;
+    try {
+        SaveSitting(app_.bank.db(), s);
+    } catch (const std::exception& e) {
+        qCWarning(lcExam) << "sitting not kept:" << e.what();
+    }
 }
 
 void ExamWindow::jumpTo(int lsid) {
@@ -337,13 +509,72 @@ void ExamWindow::openCalculator() {
     calculator_.start(AppPath() + QStringLiteral("calc"), {});
 }
 
+void ExamWindow::setSecondsLeft(int seconds) {
+    secondsAtStart_ = seconds;
+    clockStarted_.restart();
+    showClock(seconds);
+}
+
+void ExamWindow::showClock(int seconds) {
+    secondsShown_ = seconds;
+    const ClockFace face = ClockFaceOf(seconds);
+    minutesLeft->setText(face.text);
+    if (face.stage != clockStage_)
+        minutesLeft->setStyleSheet(clockStyle(face.stage));
+    clockStage_ = face.stage;
+}
+
 void ExamWindow::onCountdownTick() {
-    const int left = minutesLeft->text().toInt() - 1;
-    minutesLeft->setText(QString::number(left));
-    if (left > 0)
+    const int before = secondsShown_;
+    const int left = std::max(0, secondsAtStart_ - int(clockStarted_.elapsed() / 1000));
+    showClock(left);
+    const QList<int> warnings = WarningsPassed(before, left);
+    if (!warnings.isEmpty())
+        showTimeNotice(TimeWarningText(warnings.last()));
+    if (left > 0) {
+        if ((before + 59) / 60 != (left + 59) / 60)
+            saveSitting();  // a paper left at any moment keeps its minutes
         return;
+    }
     countdown.stop();
     handIn();
+}
+
+void ExamWindow::showTimeNotice(const QString& text) {
+    timeNotice->setText(text);
+    timeNotice->adjustSize();
+    const QRect page(pageView->mapTo(this, QPoint(0, 0)), pageView->size());
+    timeNotice->move(page.center().x() - timeNotice->width() / 2, page.top() + 16);
+    timeNotice->raise();
+    timeNotice->show();
+    noticeTimer_.start();
+}
+
+void ExamWindow::requestHandIn() {
+    if (handedIn || scored_) {
+        handIn();  // says that the paper is handed in already
+        return;
+    }
+    kv::Database& db = app_.bank.db();
+    PaperTally tally;
+    try {
+        pageView->runPendingActions();  // the answer just given counts
+        tally = TallyPaper(ItemMarks(db), flags_, CountParts(db), currentPage);
+    } catch (const std::exception& e) {
+        app_.messages.info(QString::fromUtf8(e.what()));
+        return;
+    }
+    const QPointer<ExamWindow> self(this);
+    const int answer = tally.firstUnanswered
+                           ? app_.messages.choose(HandInCheckText(tally), GoToUnansweredText())
+                           : app_.messages.confirm(HandInCheckText(tally));
+    // The countdown may have handed in, or the room been left, while the question showed.
+    if (!self || scored_ || leaving_)
+        return;
+    if (answer == 1)
+        handIn();
+    else if (answer == 3)
+        moveTo(tally.firstUnanswered);
 }
 
 void ExamWindow::handIn() {
@@ -351,6 +582,8 @@ void ExamWindow::handIn() {
         app_.messages.info(QStringLiteral("已交卷，不允许重复交卷！"));
         return;
     }
+    if (scored_)
+        return;  // the score report of this hand-in is open
     // Answers given before the hand-in count; none recorded after the scoring.
     pageView->runPendingActions();
     scored_ = true;
@@ -363,11 +596,77 @@ void ExamWindow::handIn() {
         app_.messages.info(QString::fromUtf8(e.what()));
         return;
     }
+    // The time no longer counts: the candidate only reads from now on.
+    countdown.stop();
+    saveSitting();
     const QPointer<ExamWindow> self(this);
     ScoreReport report(app_, this);
     report.exec();
-    if (self)
-        handedIn = true;
+    if (!self)
+        return;
+    handedIn = true;
+    startReview();
+}
+
+void ExamWindow::startReview() {
+    const ItemMarkList marks = ItemMarks(app_.bank.db());
+    for (int i = 0; i < reviewButtons.size(); ++i) {
+        const qsizetype n = ReviewItems(kReviewFilters[i], marks, flags_).size();
+        reviewButtons[i]->setText(
+            QStringLiteral("%1 %2").arg(ReviewFilterTitle(kReviewFilters[i])).arg(n));
+        reviewButtons[i]->setEnabled(n > 0);
+    }
+    reviewBar->show();
+    // The page shown stays; from here on the moves walk the filter's items.
+    reviewFilter_ = ReviewFilter::All;
+    reviewButtons[0]->setChecked(true);
+    reviewItems_ = ReviewItems(ReviewFilter::All, marks, flags_);
+    showPageStatus();
+}
+
+void ExamWindow::setReviewFilter(ReviewFilter filter) {
+    if (!handedIn)
+        return;
+    QList<int> items;
+    try {
+        items = ReviewItems(filter, ItemMarks(app_.bank.db()), flags_);
+    } catch (const std::exception& e) {
+        app_.messages.info(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (items.isEmpty())
+        return;
+    reviewFilter_ = filter;
+    reviewItems_ = items;
+    reviewButtons[qsizetype(
+                      std::find(std::begin(kReviewFilters), std::end(kReviewFilters), filter) -
+                      std::begin(kReviewFilters))]
+        ->setChecked(true);
+    for (int lsid = 1; lsid <= items_; ++lsid)
+        if (QPushButton* b = navigatorButton(lsid))
+            setInReview(b, std::binary_search(items.begin(), items.end(), lsid));
+    // The page shown again as the filter shows it, or the filter's first item.
+    const int target =
+        std::binary_search(items.begin(), items.end(), currentPage) ? currentPage : items.first();
+    moveTo(target);
+}
+
+bool ExamWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != this || event->type() != QEvent::Close)
+        return QWidget::eventFilter(watched, event);
+    if (paperOpen_ && !scored_ && !leaving_) {
+        const QPointer<ExamWindow> self(this);
+        const bool leave = app_.messages.confirm(leaveQuestion()) == 1;
+        if (!self)
+            return true;
+        if (!leave) {
+            event->ignore();
+            return true;
+        }
+        leaving_ = true;
+    }
+    saveSitting();
+    return false;
 }
 
 void ExamWindow::paintResults() {

@@ -22,9 +22,10 @@ public:
     QString databasePath() const { return path_; }
     QString programFolder() const { return programFolder_; }
 
-    // A restore closes the connection, swaps the file and reconnects.
+    // A restore closes the connection, swaps the file and reconnects; a restored older backup
+    // gets the program's own tables on the way.
     void close() { db_.close(); }
-    void reopen() { db_.reopen(); }
+    void reopen();
 
 private:
     QString programFolder_;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
@@ -29,7 +30,7 @@ KindLook lookOf(MessageBox::Kind kind) {
 
 }  // namespace
 
-MessageBox::MessageBox(Kind kind, const QString& text) : message(text) {
+MessageBox::MessageBox(Kind kind, const QString& text, const QString& alternative) : message(text) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(477, 292);
     setModal(true);
@@ -88,6 +89,17 @@ MessageBox::MessageBox(Kind kind, const QString& text) : message(text) {
         cancelButton->setObjectName(QStringLiteral("imgCancel"));
         cancelButton->setGeometry(330, 222, 120, 35);
         connect(cancelButton, &PictureButton::clicked, this, [this] { done(2); });
+        if (!alternative.isEmpty()) {
+            auto* other = new QPushButton(alternative, this);
+            other->setObjectName(QStringLiteral("alternative"));
+            other->setGeometry(12, 222, 180, 35);
+            other->setCursor(Qt::PointingHandCursor);
+            other->setStyleSheet(QStringLiteral(
+                "QPushButton { border: none; background: transparent; color: #0C73B5; "
+                "font-size: 14px; text-decoration: underline; } "
+                "QPushButton:focus { color: #E53935; }"));
+            connect(other, &QPushButton::clicked, this, [this] { done(kAlternative); });
+        }
     }
 }
 
@@ -137,6 +149,12 @@ void WidgetMessagePresenter::info(const QString& text) {
 int WidgetMessagePresenter::okCancel(const QString& text) {
     MessageBox box(MessageBox::Confirmation, text);
     return box.exec() == 1 ? 1 : 2;
+}
+
+int WidgetMessagePresenter::choose(const QString& text, const QString& alternative) {
+    MessageBox box(MessageBox::Confirmation, text, alternative);
+    const int result = box.exec();
+    return result == 1 || result == MessageBox::kAlternative ? result : 2;
 }
 
 void WidgetMessagePresenter::plain(const QString& text, const QString& caption) {

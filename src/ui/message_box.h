@@ -9,12 +9,14 @@ class PictureButton;
 
 // The program's message box: borderless 477 × 292, its own title bar, a large picture, the
 // message, and OK (and Cancel) picture buttons. Enter gives the OK result; Cancel, the close
-// button and any other way of closing give 2. It fades in and out.
+// button and any other way of closing give 2. A confirmation may offer a third answer, a text
+// button on the left that gives 3. It fades in and out.
 class MessageBox : public QDialog {
     Q_OBJECT
 public:
     enum Kind { Information = 0, Confirmation = 3 };
-    MessageBox(Kind kind, const QString& text);
+    MessageBox(Kind kind, const QString& text, const QString& alternative = {});
+    static constexpr int kAlternative = 3;
 
     int okResult = 1;
     QString message;
@@ -36,5 +38,6 @@ class WidgetMessagePresenter : public MessagePresenter {
 public:
     void info(const QString& text) override;
     int okCancel(const QString& text) override;
+    int choose(const QString& text, const QString& alternative) override;
     void plain(const QString& text, const QString& caption) override;
 };

@@ -48,6 +48,11 @@ int Messages::confirm(const QString& text) {
         "OKCancelDlg", [&] { return presenter_.okCancel(text); }, 2);
 }
 
+int Messages::choose(const QString& text, const QString& alternative) {
+    return guarded(
+        "OKCancelDlg", [&] { return presenter_.choose(text, alternative); }, 2);
+}
+
 void Messages::plain(const QString& text, const QString& caption) {
     guarded(
         "PlainMessage", [&] { return (presenter_.plain(text, caption), 0); }, 0);

@@ -9,6 +9,9 @@ public:
     virtual ~MessagePresenter() = default;
     virtual void info(const QString& text) = 0;     // a message with OK
     virtual int okCancel(const QString& text) = 0;  // a question: 1 for OK, 2 otherwise
+    // A question with a third answer beside OK and Cancel: 1 for OK, 3 for the alternative, 2
+    // otherwise.
+    virtual int choose(const QString& text, const QString& alternative) = 0;
     // The toolkit's plain message box; an empty caption is the program's title.
     virtual void plain(const QString& text, const QString& caption) = 0;
 };
@@ -23,6 +26,8 @@ public:
     void info(const QString& text);
     // 1 for OK, 2 for anything else.
     int confirm(const QString& text);
+    // 1 for OK, 3 for the alternative, 2 for anything else.
+    int choose(const QString& text, const QString& alternative);
     // Under the program's title, or under a caption of its own.
     void plain(const QString& text, const QString& caption = {});
 

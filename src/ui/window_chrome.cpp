@@ -15,6 +15,8 @@
 #include <QStyleOption>
 #include <QWindow>
 
+#include <algorithm>
+
 QList<QLabel*> MakeStatusPanels(QWidget* bar) {
     bar->setObjectName(QStringLiteral("Pnl_Bottom"));
     bar->setFixedHeight(33);
@@ -159,7 +161,9 @@ private:
     QColor top_, bottom_;
 };
 
-// A flat face in the button's palette colour inside a thin border.
+constexpr char kCurrentProperty[] = "navigatorCurrent";
+
+// A flat face in the button's palette colour inside a thin border, a thick one for the current.
 class NavigatorButtonStyle : public QProxyStyle {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -169,6 +173,11 @@ public:
             return;
         }
         painter->fillRect(option->rect, option->palette.button());
+        if (widget && widget->property(kCurrentProperty).toBool()) {
+            painter->setPen(QPen(QColor(0x1F, 0x3B, 0x57), 2));
+            painter->drawRect(option->rect.adjusted(1, 1, -1, -1));
+            return;
+        }
         painter->setPen(QColor(0x8F, 0xA9, 0xBF));
         painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
     }
@@ -187,6 +196,27 @@ public:
         painter->setFont(font);
         painter->setPen(option->palette.buttonText().color());
         painter->drawText(option->rect, Qt::AlignCenter, button->text);
+    }
+};
+
+// The flag's corner: an orange triangle in the top right of the button, deaf to the mouse so that
+// the button under it still takes the click.
+class FlagCorner : public QWidget {
+public:
+    explicit FlagCorner(QWidget* button) : QWidget(button) {
+        setObjectName(QStringLiteral("flagCorner"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        const int side = std::min(button->width(), button->height()) / 2 - 1;
+        setGeometry(button->width() - side - 1, 1, side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kFlagOrange);
+        p.drawPolygon(QPolygon({QPoint(0, 0), QPoint(width(), 0), QPoint(width(), height())}));
     }
 };
 
@@ -216,6 +246,26 @@ void SetNavigatorColour(QWidget* button, NavigatorColour colour) {
                          colour == NavigatorColour::Green ? kNavigatorGreen : kNavigatorRed);
     palette.setColor(QPalette::ButtonText, Qt::black);
     button->setPalette(palette);
+}
+
+void SetNavigatorFlag(QWidget* button, bool flagged) {
+    QWidget* corner = button->findChild<FlagCorner*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!corner && flagged)
+        corner = new FlagCorner(button);
+    if (corner)
+        corner->setVisible(flagged);
+}
+
+void SetNavigatorCurrent(QWidget* button, bool current) {
+    if (button->property(kCurrentProperty).toBool() == current)
+        return;
+    button->setProperty(kCurrentProperty, current);
+    button->update();
+}
+
+bool HasNavigatorFlag(const QWidget* button) {
+    const QWidget* corner = button->findChild<FlagCorner*>(QString(), Qt::FindDirectChildrenOnly);
+    return corner && !corner->isHidden();
 }
 
 void LayOutTreeBeside(QWidget* panel, QWidget* tree, QWidget* view) {

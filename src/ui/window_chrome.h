@@ -39,6 +39,12 @@ inline const QColor kNavigatorRed(255, 0, 0);
 QWidget* MakeNavigatorArea(const QColor& top, const QColor& bottom);
 QPushButton* MakeNavigatorButton(const QString& caption, QWidget* area);
 void SetNavigatorColour(QWidget* button, NavigatorColour colour);
+// A flagged item's button carries an orange corner over whatever colour it has.
+inline const QColor kFlagOrange(0xFF, 0x8F, 0x00);
+void SetNavigatorFlag(QWidget* button, bool flagged);
+bool HasNavigatorFlag(const QWidget* button);
+// The button of the page shown, framed: where colours no longer say which it is.
+void SetNavigatorCurrent(QWidget* button, bool current);
 
 // A working panel: a tree 256 wide on the left, a splitter, and the view taking the rest.
 void LayOutTreeBeside(QWidget* panel, QWidget* tree, QWidget* view);

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include <stdexcept>
@@ -67,6 +68,20 @@ TEST(MessageBox, EnterGivesOkAndEveryOtherWayOutGivesTwo) {
     }
 }
 
+// A third answer beside OK and Cancel: its button gives 3, and Enter still OK.
+TEST(MessageBox, TheThirdAnswerGivesThree) {
+    const QString text = QStringLiteral("已答 3 题，未答 1 题，标记 0 题。确定交卷吗？");
+    const QString other = QStringLiteral("转到第一道未答题");
+    MessageBox box(MessageBox::Confirmation, text, other);
+    EXPECT_EQ(runBox(box,
+                     [](MessageBox& b) {
+                         b.findChild<QPushButton*>(QStringLiteral("alternative"))->click();
+                     }),
+              MessageBox::kAlternative);
+    MessageBox entered(MessageBox::Confirmation, text, other);
+    EXPECT_EQ(runBox(entered, [](MessageBox& b) { key(b, Qt::Key_Return); }), 1);
+}
+
 TEST(MessageBox, ShowsItsKindAndWrapsLongTexts) {
     MessageBox info(MessageBox::Information, QString());
     EXPECT_EQ(info.windowTitle(), QStringLiteral("提示"));
@@ -111,6 +126,7 @@ class Failing : public MessagePresenter {
 public:
     void info(const QString&) override { throw std::runtime_error("boom"); }
     int okCancel(const QString&) override { throw std::runtime_error("boom"); }
+    int choose(const QString&, const QString&) override { throw std::runtime_error("boom"); }
     void plain(const QString&, const QString&) override {}
 };
 
@@ -130,10 +146,11 @@ TEST(MessageBox, AFailingBoxIsLoggedAndAConfirmationCountsAsCancel) {
     Messages messages(failing);
     messages.info(QStringLiteral("x"));
     EXPECT_EQ(messages.confirm(QStringLiteral("y")), 2);
+    EXPECT_EQ(messages.choose(QStringLiteral("z"), QStringLiteral("w")), 2);
 
     const QStringList lines =
         QString::fromUtf8(ReadFile(logFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(
         "    ---->  [boom] \"InfoDlg调用错误\" ----> 错误单元： [std::runtime_error]")))
         << lines[0].toStdString();

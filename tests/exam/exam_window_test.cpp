@@ -1,5 +1,6 @@
 #include "exam_window.h"
 #include "app_path.h"
+#include "exam_sitting.h"
 #include "login_screens.h"
 #include "main_window.h"
 #include "program_folder.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
@@ -476,20 +478,228 @@ TEST_F(ExamWindowTest, TheCalculatorStartsOnce) {
     QFile::remove(calc);
 }
 
-TEST_F(ExamWindowTest, TheCountdownHandsInAtZero) {
+TEST_F(ExamWindowTest, TheCountdownHandsInAtZeroWithoutAsking) {
     open();
     ASSERT_TRUE(w_);
     EXPECT_EQ(w_->minutesLeft->text(), QStringLiteral("120"));
-    w_->onCountdownTick();
-    EXPECT_EQ(w_->minutesLeft->text(), QStringLiteral("119"));
+    // The first minute shows 120, the second 119.
+    w_->setSecondsLeft(kExamSeconds - 59);
+    EXPECT_EQ(w_->minutesLeft->text(), QStringLiteral("120"));
+    EXPECT_TRUE(waitFor([&] { return w_->minutesLeft->text() == QStringLiteral("119"); }));
     closeReportWhenShown();
-    w_->minutesLeft->setText(QStringLiteral("1"));
-    w_->countdown.setInterval(10);
+    const qsizetype shownBefore = messages_.shown.size();
+    w_->setSecondsLeft(1);
     ASSERT_TRUE(waitFor([&] { return w_->handedIn; }));
+    EXPECT_EQ(messages_.shown.size(), shownBefore);  // no question
     EXPECT_FALSE(w_->countdown.isActive());
     EXPECT_EQ(reportRows_, 4);
-    w_->handIn();
+    w_->requestHandIn();
     EXPECT_EQ(messages_.shown.last(), QStringLiteral("info: 已交卷，不允许重复交卷！"));
+}
+
+// At 30, 10 and 5 minutes left the clock changes colour and a notice shows over the page for a
+// while, without a message box; the last five minutes show seconds.
+TEST_F(ExamWindowTest, TimeWarningsShowAtThirtyTenAndFiveMinutes) {
+    open();
+    ASSERT_TRUE(w_);
+    const qsizetype shownBefore = messages_.shown.size();
+    EXPECT_FALSE(w_->timeNotice->isVisible());
+    const struct {
+        int secondsBefore;
+        const char* notice;
+        const char* colour;
+        const char* clock;  // a pattern
+    } marks[] = {
+        {30 * 60 + 1, "30 分钟", "#F57C00", "^30$"},
+        {10 * 60 + 1, "10 分钟", "#E53935", "^10$"},
+        {5 * 60 + 1, "5 分钟", "#E53935", "^[45]:[0-9][0-9]$"},
+    };
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.notice);
+        w_->timeNotice->hide();
+        w_->setSecondsLeft(m.secondsBefore);
+        ASSERT_TRUE(waitFor([&] { return w_->timeNotice->isVisible(); }, 3000));
+        EXPECT_TRUE(w_->timeNotice->text().contains(QString::fromUtf8(m.notice)));
+        EXPECT_TRUE(w_->minutesLeft->styleSheet().contains(QLatin1String(m.colour)));
+        EXPECT_TRUE(
+            QRegularExpression(QLatin1String(m.clock)).match(w_->minutesLeft->text()).hasMatch())
+            << w_->minutesLeft->text().toStdString();
+    }
+    EXPECT_EQ(messages_.shown.size(), shownBefore);
+}
+
+// Flags by button and key, the check before the hand-in (cancelled, then used to go to the first
+// unanswered item, then confirmed), and the review of the wrong and the flagged items with their
+// explanations.
+TEST_F(ExamWindowTest, FlagsTheCheckBeforeHandInAndTheReview) {
+    open();
+    ASSERT_TRUE(w_);
+    QTest::mouseClick(w_->flagButton, Qt::LeftButton);
+    w_->jumpTo(2);
+    w_->activateWindow();
+    w_->pageView->setFocus();
+    QTest::keyClick(w_->pageView->focusProxy(), Qt::Key_F);
+    w_->jumpTo(3);
+    QTest::keyClick(w_->pageView->focusProxy(), Qt::Key_F);
+    QTest::keyClick(w_->pageView->focusProxy(), Qt::Key_F);  // and the flag away again
+    EXPECT_TRUE(HasNavigatorFlag(w_->navigatorButton(1)));
+    EXPECT_TRUE(HasNavigatorFlag(w_->navigatorButton(2)));
+    EXPECT_FALSE(HasNavigatorFlag(w_->navigatorButton(3)));
+
+    // Part 1 answered, items 2 and 5 wrong; the other parts answered but for two items of the
+    // last part.
+    db().exec(QStringLiteral(
+        "update ICOM_Person_Machine set IF_TRUE=case when lsid in (2,5) then 2 else 1 end, "
+        "USER_ANSWER='A' where level_type in (1,98,93);"
+        "update ICOM_Person_Machine set IF_TRUE=1, USER_ANSWER='A' where level_type=97;"));
+    const auto [firstCase, lastCase] = pages(97);
+    db().execute(QStringLiteral("update ICOM_Person_Machine set IF_TRUE=0, USER_ANSWER=null "
+                                "where level_type=97 and lsid in (?,?)"),
+                 {firstCase + 1, lastCase});
+    const int items = value(QStringLiteral(
+        "select count(*) from ICOM_Person_Machine where level_type in (1,98,93,97)"));
+    w_->jumpTo(lastCase - 1);
+    ASSERT_EQ(w_->currentPage, lastCase - 1);
+
+    const QString check = QStringLiteral(
+                              "choose: 已答 %1 题，未答 2 题，标记 2 题。确定交卷吗？ | "
+                              "转到第一道未答题")
+                              .arg(items - 2);
+    messages_.answers = {2};  // 取消 changes nothing
+    QTest::mouseClick(w_->handInButton, Qt::LeftButton);
+    EXPECT_EQ(messages_.shown.last(), check);
+    EXPECT_FALSE(w_->handedIn);
+    EXPECT_EQ(w_->currentPage, lastCase - 1);
+    EXPECT_TRUE(w_->countdown.isActive());
+    EXPECT_EQ(value(QStringLiteral("select count(*) from TBL_KNOWLEDGE_SCORE")), 0);
+
+    messages_.answers = {3};  // the first unanswered item instead
+    w_->requestHandIn();
+    EXPECT_EQ(w_->currentPage, firstCase + 1);
+    EXPECT_FALSE(w_->handedIn);
+
+    messages_.answers = {1};
+    closeReportWhenShown();
+    w_->requestHandIn();
+    ASSERT_TRUE(w_->handedIn);
+    EXPECT_FALSE(w_->countdown.isActive());
+    EXPECT_TRUE(w_->reviewBar->isVisible());
+    EXPECT_EQ(w_->reviewButtons[1]->text(), QStringLiteral("错题 2"));
+    EXPECT_EQ(w_->reviewButtons[2]->text(), QStringLiteral("未答 2"));
+    EXPECT_EQ(w_->reviewButtons[3]->text(), QStringLiteral("标记 2"));
+
+    // Under 全部 the part rules hold back nothing, and pages are the handed-in pages.
+    const qsizetype shownBefore = messages_.shown.size();
+    w_->jumpTo(1);
+    EXPECT_EQ(w_->currentPage, 1);
+    EXPECT_EQ(messages_.shown.size(), shownBefore);
+    const auto pageText = [&] {
+        return w_->pageView->evaluate(QStringLiteral("document.body.innerText")).toString();
+    };
+    EXPECT_FALSE(pageText().contains(QStringLiteral("答案解析：")));
+
+    // Each filter walks exactly its items, its pages explained where the paper explains them.
+    const struct {
+        int button;
+        QList<int> items;
+    } filters[] = {{1, {2, 5}}, {2, {firstCase + 1, lastCase}}, {3, {1, 2}}};
+    for (const auto& f : filters) {
+        SCOPED_TRACE(w_->reviewButtons[f.button]->text().toStdString());
+        QTest::mouseClick(w_->reviewButtons[f.button], Qt::LeftButton);
+        EXPECT_EQ(w_->reviewItems(), f.items);
+        QList<int> walked{w_->currentPage};
+        while (w_->nextButton->isEnabled()) {
+            w_->showNext();
+            walked << w_->currentPage;
+        }
+        EXPECT_EQ(walked, f.items);
+        EXPECT_FALSE(w_->navigatorButton(f.items.first() == 1 ? 3 : 1)->isEnabled());
+        const QString explanation =
+            db().scalar(QStringLiteral("select explain_value from ICOM_Person_Machine where "
+                                       "level_type in (1,98,93,97) and lsid=?"),
+                        {f.items.last()})
+                .toString();
+        if (!explanation.isEmpty() && explanation != QStringLiteral("略")) {
+            EXPECT_TRUE(waitFor([&] { return pageText().contains(QStringLiteral("答案解析：")); }));
+        }
+        w_->showPrevious();
+        EXPECT_EQ(w_->currentPage, f.items[f.items.size() - 2]);
+    }
+}
+
+// Leaving before the hand-in asks first and keeps the paper with its answers, flags, page and
+// time; 人机对话 then offers to go on with it or to draw a new one.
+TEST_F(ExamWindowTest, APaperLeftBeforeItsHandInCanBeTakenUpAgain) {
+    open();
+    ASSERT_TRUE(w_);
+    const QString paper = db().scalar(QStringLiteral("select group_concat(level_id) from "
+                                                     "ICOM_Person_Machine"))
+                              .toString();
+    tick(1, "A");
+    ASSERT_TRUE(waitFor([&] { return answerOf(1) == QStringLiteral("A"); }));
+    w_->jumpTo(2);
+    w_->toggleFlag();
+    w_->setSecondsLeft(5000);
+
+    messages_.answers = {2};
+    w_->close();
+    EXPECT_TRUE(messages_.shown.last().startsWith(QStringLiteral("ask: 试卷还没有交卷")));
+    EXPECT_TRUE(w_->isVisible());
+    messages_.answers = {1};
+    w_->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w_.isNull();
+    }));
+
+    messages_.answers = {1};  // go on with it
+    room_.enter();
+    EXPECT_EQ(messages_.shown.last(),
+              QStringLiteral("choose: 上次的模拟考试还没有交卷：已答 1 题，剩余 84 分钟。\r"
+                             "确定：继续作答这份试卷。 | 放弃它，抽取新试卷"));
+    w_ = room_.examWindow();
+    ASSERT_TRUE(w_);
+    EXPECT_FALSE(room_.loginScreen());
+    EXPECT_EQ(db().scalar(QStringLiteral("select group_concat(level_id) from "
+                                         "ICOM_Person_Machine"))
+                  .toString(),
+              paper);
+    EXPECT_EQ(w_->currentPage, 2);
+    EXPECT_TRUE(HasNavigatorFlag(w_->navigatorButton(2)));
+    EXPECT_FALSE(HasNavigatorFlag(w_->navigatorButton(1)));
+    EXPECT_EQ(w_->answeredCount->text(), QStringLiteral("1"));
+    EXPECT_LE(w_->secondsLeft(), 5000);
+    EXPECT_GE(w_->secondsLeft(), 4990);
+    EXPECT_EQ(w_->minutesLeft->text(), QStringLiteral("84"));
+
+    // Left again, and this time a new paper: the way in leads through the login screen.
+    messages_.answers = {1, 3};
+    w_->close();
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w_.isNull();
+    }));
+    room_.enter();
+    EXPECT_FALSE(room_.examWindow());
+    ASSERT_TRUE(room_.loginScreen());
+    delete room_.loginScreen();
+
+    // A handed-in paper is not offered.
+    open();
+    closeReportWhenShown();
+    w_->handIn();
+    ASSERT_TRUE(w_->handedIn);
+    const qsizetype shownBefore = messages_.shown.size();
+    w_->close();  // nothing to ask either
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w_.isNull();
+    }));
+    room_.enter();
+    EXPECT_EQ(messages_.shown.size(), shownBefore);
+    EXPECT_TRUE(room_.loginScreen());
+    delete room_.loginScreen();
 }
 
 }  // namespace

@@ -13,6 +13,10 @@ public:
         shown << QStringLiteral("ask: ") + text;
         return answers.isEmpty() ? 1 : answers.takeFirst();
     }
+    int choose(const QString& text, const QString& alternative) override {
+        shown << QStringLiteral("choose: %1 | %2").arg(text, alternative);
+        return answers.isEmpty() ? 1 : answers.takeFirst();
+    }
     void plain(const QString& text, const QString& caption) override {
         shown << (caption.isEmpty() ? QStringLiteral("plain: ")
                                     : QStringLiteral("plain %1: ").arg(caption)) +

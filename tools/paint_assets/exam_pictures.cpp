@@ -374,6 +374,7 @@ void paintExamWindow(Album& album) {
     } buttons[] = {
         {QStringLiteral("exam_prev.png"), QStringLiteral("上一题"), Glyph::Previous},
         {QStringLiteral("exam_next.png"), QStringLiteral("下一题"), Glyph::Next},
+        {QStringLiteral("exam_flag.png"), QStringLiteral("标记"), Glyph::Flag},
         {QStringLiteral("exam_calc.png"), QStringLiteral("计算器"), Glyph::Calculator},
         {QStringLiteral("exam_handin.png"), QStringLiteral("交卷"), Glyph::HandIn},
     };

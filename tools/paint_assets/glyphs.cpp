@@ -367,6 +367,11 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& ink, q
             p.drawPolyline(polygon({{14.5, 2.5}, {14.5, 7}, {19, 7}}));
             p.drawPolyline(polygon({{8.5, 14}, {11, 16.5}, {15.5, 11}}));
             break;
+        case Glyph::Flag:
+            // A pennant on its pole.
+            line(6, 2.5, 6, 21.5);
+            p.drawPolygon(polygon({{6, 3.5}, {19, 7.75}, {6, 12}}));
+            break;
         case Glyph::Again: {
             // Back along the top, round the right, and home along the bottom.
             QPainterPath path;

@@ -47,6 +47,7 @@ enum class Glyph {
     Next,
     Calculator,
     HandIn,
+    Flag,
     Again,
 };
 

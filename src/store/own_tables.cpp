@@ -1,0 +1,25 @@
+#include "own_tables.h"
+
+#include "database.h"
+#include "logging.h"
+
+namespace {
+
+const char* const kOwnTables[] = {
+    // The simulated exam's paper beside its rows: one row, for the paper whose fingerprint it
+    // carries.
+    "CREATE TABLE IF NOT EXISTS KV_EXAM_SITTING (PAPER TEXT, SECONDS_LEFT INTEGER, "
+    "CURRENT_PAGE INTEGER, NOTICES INTEGER, HANDED_IN INTEGER, FLAGS TEXT)",
+};
+
+}  // namespace
+
+void CreateOwnTables(kv::Database& db) {
+    for (const char* sql : kOwnTables) {
+        try {
+            db.exec(QString::fromLatin1(sql));
+        } catch (const kv::DbError& e) {
+            qCWarning(lcStore) << "own table not created:" << e.message();
+        }
+    }
+}
