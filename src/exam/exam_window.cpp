@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -194,13 +195,13 @@ ExamWindow::ExamWindow(AppContext& app, PaperStart start) : app_(app), start_(st
     reviewBar->setStyleSheet(QStringLiteral(
         "#reviewBar { background: #F4F9FD; border-bottom: 1px solid #C9DDEC; }"
         "QPushButton { border: 1px solid #8FA9BF; border-radius: 3px; background: white;"
-        " padding: 3px 0; font-size: 13px; color: #1F3B57; }"
+        " padding: 3px 0; font-size: 12px; color: #1F3B57; }"
         "QPushButton:checked { background: #1180C8; color: white; border-color: #0C73B5; }"
         "QPushButton:disabled { color: #9AAAB8; }"
         "QPushButton:focus { border: 2px solid #F57C00; }"));
     auto* reviewRow = new QHBoxLayout(reviewBar);
-    reviewRow->setContentsMargins(8, 8, 8, 8);
-    reviewRow->setSpacing(4);
+    reviewRow->setContentsMargins(6, 8, 6, 8);
+    reviewRow->setSpacing(3);
     auto* reviewGroup = new QButtonGroup(reviewBar);
     for (const ReviewFilter filter : kReviewFilters) {
         auto* b = new QPushButton(ReviewFilterTitle(filter), reviewBar);
@@ -211,6 +212,7 @@ ExamWindow::ExamWindow(AppContext& app, PaperStart start) : app_(app), start_(st
         reviewRow->addWidget(b);
         reviewButtons << b;
         connect(b, &QPushButton::clicked, this, [this, filter] { setReviewFilter(filter); });
+        b->installEventFilter(this);  // the arrow keys choose among the filters
     }
     reviewBar->hide();
     sideLayout->addWidget(reviewBar);
@@ -257,7 +259,7 @@ ExamWindow::ExamWindow(AppContext& app, PaperStart start) : app_(app), start_(st
     connect(new QShortcut(QKeySequence(Qt::Key_F), this), &QShortcut::activated, this,
             &ExamWindow::toggleFlag);
 
-    // The time warning stands over the top of the page and leaves the keyboard where it is.
+    // The time warning stands over the foot of the page and leaves the keyboard where it is.
     timeNotice = new QLabel(this);
     timeNotice->setObjectName(QStringLiteral("timeNotice"));
     timeNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -544,7 +546,8 @@ void ExamWindow::showTimeNotice(const QString& text) {
     timeNotice->setText(text);
     timeNotice->adjustSize();
     const QRect page(pageView->mapTo(this, QPoint(0, 0)), pageView->size());
-    timeNotice->move(page.center().x() - timeNotice->width() / 2, page.top() + 16);
+    timeNotice->move(page.center().x() - timeNotice->width() / 2,
+                     page.bottom() - timeNotice->height() - 24);
     timeNotice->raise();
     timeNotice->show();
     noticeTimer_.start();
@@ -596,8 +599,9 @@ void ExamWindow::handIn() {
         app_.messages.info(QString::fromUtf8(e.what()));
         return;
     }
-    // The time no longer counts: the candidate only reads from now on.
+    // The time no longer counts, nor do flags: the candidate only reads from now on.
     countdown.stop();
+    setUsable(flagButton, false);
     saveSitting();
     const QPointer<ExamWindow> self(this);
     ScoreReport report(app_, this);
@@ -620,6 +624,8 @@ void ExamWindow::startReview() {
     // The page shown stays; from here on the moves walk the filter's items.
     reviewFilter_ = ReviewFilter::All;
     reviewButtons[0]->setChecked(true);
+    // The keyboard starts on the filters: the arrow keys choose among them, Tab leads on.
+    reviewButtons[0]->setFocus();
     reviewItems_ = ReviewItems(ReviewFilter::All, marks, flags_);
     showPageStatus();
 }
@@ -652,6 +658,22 @@ void ExamWindow::setReviewFilter(ReviewFilter filter) {
 }
 
 bool ExamWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const qsizetype at = reviewButtons.indexOf(qobject_cast<QPushButton*>(watched));
+        if (at < 0 || (key != Qt::Key_Left && key != Qt::Key_Right))
+            return QWidget::eventFilter(watched, event);
+        // The next filter with items that way.
+        const int step = key == Qt::Key_Right ? 1 : -1;
+        for (qsizetype i = at + step; i >= 0 && i < reviewButtons.size(); i += step) {
+            if (!reviewButtons[i]->isEnabled())
+                continue;
+            reviewButtons[i]->setFocus(Qt::TabFocusReason);
+            setReviewFilter(kReviewFilters[i]);
+            break;
+        }
+        return true;
+    }
     if (watched != this || event->type() != QEvent::Close)
         return QWidget::eventFilter(watched, event);
     if (paperOpen_ && !scored_ && !leaving_) {

@@ -85,7 +85,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Leaving the room before the hand-in asks first, and keeps the paper.
+    // Leaving the room before the hand-in asks first, and keeps the paper; the arrow keys choose
+    // among the review filters.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -94,10 +94,12 @@ MessageBox::MessageBox(Kind kind, const QString& text, const QString& alternativ
             other->setObjectName(QStringLiteral("alternative"));
             other->setGeometry(12, 222, 180, 35);
             other->setCursor(Qt::PointingHandCursor);
+            // Enter stays OK's, also while the keyboard is on this button.
+            other->setAutoDefault(false);
             other->setStyleSheet(QStringLiteral(
                 "QPushButton { border: none; background: transparent; color: #0C73B5; "
                 "font-size: 14px; text-decoration: underline; } "
-                "QPushButton:focus { color: #E53935; }"));
+                "QPushButton:focus { font-weight: bold; }"));
             connect(other, &QPushButton::clicked, this, [this] { done(kAlternative); });
         }
     }

@@ -78,8 +78,14 @@ TEST(MessageBox, TheThirdAnswerGivesThree) {
                          b.findChild<QPushButton*>(QStringLiteral("alternative"))->click();
                      }),
               MessageBox::kAlternative);
+    // Enter is OK's, also on the third answer's button.
     MessageBox entered(MessageBox::Confirmation, text, other);
-    EXPECT_EQ(runBox(entered, [](MessageBox& b) { key(b, Qt::Key_Return); }), 1);
+    EXPECT_EQ(runBox(entered,
+                     [](MessageBox& b) {
+                         key(*b.findChild<QPushButton*>(QStringLiteral("alternative")),
+                             Qt::Key_Return);
+                     }),
+              1);
 }
 
 TEST(MessageBox, ShowsItsKindAndWrapsLongTexts) {

@@ -587,6 +587,13 @@ TEST_F(ExamWindowTest, FlagsTheCheckBeforeHandInAndTheReview) {
     EXPECT_EQ(w_->reviewButtons[1]->text(), QStringLiteral("错题 2"));
     EXPECT_EQ(w_->reviewButtons[2]->text(), QStringLiteral("未答 2"));
     EXPECT_EQ(w_->reviewButtons[3]->text(), QStringLiteral("标记 2"));
+    // The keyboard is on the filters, and the arrow keys choose among them.
+    EXPECT_EQ(w_->focusWidget(), w_->reviewButtons[0]);
+    QTest::keyClick(w_->reviewButtons[0], Qt::Key_Right);
+    EXPECT_EQ(w_->reviewFilter(), ReviewFilter::Wrong);
+    EXPECT_EQ(w_->focusWidget(), w_->reviewButtons[1]);
+    QTest::keyClick(w_->reviewButtons[1], Qt::Key_Left);
+    EXPECT_EQ(w_->reviewFilter(), ReviewFilter::All);
 
     // Under 全部 the part rules hold back nothing, and pages are the handed-in pages.
     const qsizetype shownBefore = messages_.shown.size();
