@@ -100,6 +100,7 @@ constexpr struct {
     {"ICOM_Person_Machine", "simulated exam papers"},
     {"ICOM_Person_Machine_Answer", "simulated exam answers"},
     {"TBL_KNOWLEDGE_SCORE", "simulated exam scores"},
+    {"KV_EXAM_SITTING", "the time left and flags of a simulated exam"},
     {"TBL_ERROR_FEEDBACK", "reports of faulty questions"},
 };
 
