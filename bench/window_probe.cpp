@@ -13,12 +13,14 @@
 #include "message_box.h"
 #include "messages.h"
 #include "page_document.h"
+#include "page_zoom.h"
 #include "practice_builders.h"
 #include "practice_panel.h"
 #include "practice_window.h"
 #include "process_tree.h"
 #include "web_browser_view.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTableWidget>
@@ -114,7 +116,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "window_probe: %s\n", qPrintable(e.message()));
         return 1;
     }
-    AppContext context(*data, messages);
+    // Pages at their normal size, whatever the user chose.
+    PageZoom zoom(QDir::temp().filePath(QStringLiteral("korvani-probe-none.conf")));
+    AppContext context(*data, messages, zoom);
     const qint64 tree = args[1].toLongLong();
     return args[0] == QLatin1String("document") && args.size() == 3
                ? document(data->db(), tree, args[2])

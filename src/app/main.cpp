@@ -9,6 +9,7 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "messages.h"
+#include "page_zoom.h"
 #include "single_instance.h"
 #include "splash.h"
 #include "web_browser_view.h"
@@ -47,7 +48,8 @@ int main(int argc, char* argv[]) {
         messages.info(e.message());
         return 1;
     }
-    AppContext context{*bank, messages};
+    PageZoom zoom(PageZoom::userSettingsFile());
+    AppContext context{*bank, messages, zoom};
 
     MainWindow mainWindow(context);
     TraceStartup("main-made");

@@ -6,8 +6,10 @@
 #include "bank_connection.h"
 #include "exam_markup.h"
 #include "exam_sitting.h"
+#include "key_router.h"
 #include "logging.h"
 #include "messages.h"
+#include "page_zoom.h"
 #include "paper_assembly.h"
 #include "picture_button.h"
 #include "scoring.h"
@@ -30,7 +32,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -43,11 +44,17 @@ constexpr int kNavigatorWidth = 240;
 constexpr int kNoticeMs = 6000;  // how long a time warning stays
 
 // A bar button whose picture carries its label; greyed when it cannot be used.
-QPushButton* pictureButton(QWidget* parent, const char* picture, const char* name) {
+QPushButton* pictureButton(QWidget* parent, const char* picture, const char* name,
+                           const QString& caption, const QString& key = {}) {
     auto* b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
+    // The picture carries the caption; a screen reader and the tooltip need it in words.
+    b->setAccessibleName(caption);
+    b->setToolTip(key.isEmpty() ? caption : QStringLiteral("%1（%2）").arg(caption, key));
     b->setFixedSize(113, 45);
     b->setCursor(Qt::PointingHandCursor);
+    // Reached by Tab; a click leaves the keyboard on the page, where the arrows move.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setStyleSheet(QStringLiteral("QPushButton { border: none; border-image: url(%1); }")
                          .arg(PicturePath(QLatin1String(picture))));
     // A button that cannot be used keeps its picture, faded.
@@ -147,6 +154,7 @@ ExamWindow::ExamWindow(AppContext& app, PaperStart start) : app_(app), start_(st
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageView = new WebBrowserView(page);
+    pageView->followZoom(app.zoom);
     pageLayout->addWidget(pageView);
     middle->addWidget(page, 1);
 
@@ -225,11 +233,15 @@ ExamWindow::ExamWindow(AppContext& app, PaperStart start) : app_(app), start_(st
     bottomBar->setFixedHeight(64);
     auto* bottom = new QHBoxLayout(bottomBar);
     bottom->setContentsMargins(20, 8, 20, 8);
-    previousButton = pictureButton(bottomBar, "exam_prev.png", "btn_Prev");
-    nextButton = pictureButton(bottomBar, "exam_next.png", "btn_Next");
-    flagButton = pictureButton(bottomBar, "exam_flag.png", "btnFlag");
-    calculatorButton = pictureButton(bottomBar, "exam_calc.png", "btn3");
-    handInButton = pictureButton(bottomBar, "exam_handin.png", "btn5");
+    previousButton = pictureButton(bottomBar, "exam_prev.png", "btn_Prev", QStringLiteral("上一题"),
+                                   QStringLiteral("←"));
+    nextButton = pictureButton(bottomBar, "exam_next.png", "btn_Next", QStringLiteral("下一题"),
+                               QStringLiteral("→"));
+    flagButton = pictureButton(bottomBar, "exam_flag.png", "btnFlag", QStringLiteral("标记"),
+                               QStringLiteral("F"));
+    calculatorButton = pictureButton(bottomBar, "exam_calc.png", "btn3", QStringLiteral("计算器"));
+    handInButton = pictureButton(bottomBar, "exam_handin.png", "btn5", QStringLiteral("交卷"),
+                                 QStringLiteral("Ctrl+Enter"));
     for (QPushButton* b : {previousButton, nextButton, flagButton, calculatorButton, handInButton})
         bottom->addWidget(b);
     bottom->addSpacing(24);
@@ -250,14 +262,19 @@ ExamWindow::ExamWindow(AppContext& app, PaperStart start) : app_(app), start_(st
     bottom->addWidget(itemCount);
     layout->addWidget(bottomBar);
 
+    // Tab goes from the page to the review filters, then along the bar.
+    const QList<QWidget*> tabs{
+        pageView,       reviewButtons[0], reviewButtons[1], reviewButtons[2], reviewButtons[3],
+        previousButton, nextButton,       flagButton,       calculatorButton, handInButton};
+    for (qsizetype i = 1; i < tabs.size(); ++i)
+        setTabOrder(tabs[i - 1], tabs[i]);
     connect(previousButton, &QPushButton::clicked, this, &ExamWindow::showPrevious);
     connect(nextButton, &QPushButton::clicked, this, &ExamWindow::showNext);
     connect(flagButton, &QPushButton::clicked, this, &ExamWindow::toggleFlag);
     connect(calculatorButton, &QPushButton::clicked, this, &ExamWindow::openCalculator);
     connect(handInButton, &QPushButton::clicked, this, &ExamWindow::requestHandIn);
-    // F flags also while the page has the keyboard.
-    connect(new QShortcut(QKeySequence(Qt::Key_F), this), &QShortcut::activated, this,
-            &ExamWindow::toggleFlag);
+    new KeyRouter(this, pageView, KeyWindow::Exam,
+                  [this](const KeyCommand& command) { return carryOut(command); });
 
     // The time warning stands over the foot of the page and leaves the keyboard where it is.
     timeNotice = new QLabel(this);
@@ -361,6 +378,7 @@ void ExamWindow::buildNavigator() {
         QPushButton* button = MakeNavigatorButton(b.caption, navigatorArea_);
         button->setObjectName(QStringLiteral("Dy_panel%1").arg(b.lsid));
         button->setGeometry(b.geometry);
+        button->setToolTip(QStringLiteral("%1（← / → 上一题 / 下一题）").arg(b.caption));
         connect(button, &QPushButton::clicked, this, [this, lsid = b.lsid] { jumpTo(lsid); });
         button->show();
         bottom = std::max(bottom, b.geometry.bottom());
@@ -443,6 +461,32 @@ void ExamWindow::showNext() {
         return;
     }
     moveTo(currentPage + 1);
+}
+
+bool ExamWindow::carryOut(const KeyCommand& command) {
+    if (CarryOutCommonKey(command, KeyWindow::Exam, app_.zoom, app_.messages))
+        return true;
+    switch (command.action) {
+        case KeyAction::Previous:
+            showPrevious();
+            return true;
+        case KeyAction::Next:
+            showNext();
+            return true;
+        case KeyAction::Flag:
+            toggleFlag();
+            return true;
+        case KeyAction::HandIn:
+            requestHandIn();
+            return true;
+        case KeyAction::Choose:
+            // A handed-in paper is only read.
+            if (paperOpen_ && !scored_)
+                pageView->runScript(QuestionScriptFor(command));
+            return true;
+        default:
+            return false;
+    }
 }
 
 void ExamWindow::toggleFlag() {

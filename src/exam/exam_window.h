@@ -3,6 +3,7 @@
 #include "browser_view.h"
 #include "exam_aids.h"
 #include "exam_rules.h"
+#include "question_keys.h"
 #include "window_chrome.h"
 
 #include <QDialog>
@@ -104,6 +105,7 @@ private:
     void colour(int lsid, NavigatorColour colour);
     // Keeps the time left, the page, the notices and the flags with the paper.
     void saveSitting();
+    bool carryOut(const KeyCommand& command);
     void showClock(int seconds);
     void showTimeNotice(const QString& text);
     void startReview();

@@ -2,6 +2,8 @@
 
 #include "app_path.h"
 #include "logging.h"
+#include "page_zoom.h"
+#include "question_keys.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -226,6 +228,12 @@ WebBrowserView::WebBrowserView(QWidget* parent) : QWebEngineView(parent) {
     idioms.setRunsOnSubFrames(true);
     idioms.setSourceCode(QString::fromLatin1(kPageIdioms));
     page->scripts().insert(idioms);
+    QWebEngineScript questions;
+    questions.setName(QStringLiteral("question keys"));
+    questions.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    questions.setWorldId(QWebEngineScript::MainWorld);
+    questions.setSourceCode(QString::fromLatin1(kQuestionScript));
+    page->scripts().insert(questions);
 }
 
 WebBrowserView::~WebBrowserView() {
@@ -391,6 +399,16 @@ void WebBrowserView::setAttribute(const QString& id, const QString& name, const 
     runScript(QStringLiteral(
                   "(function(){var e=document.getElementById(%1);if(e)e.setAttribute(%2,%3);})()")
                   .arg(jsString(id), jsString(name), jsString(value)));
+}
+
+void WebBrowserView::followZoom(PageZoom& zoom) {
+    setZoomFactor(zoom.factor());
+    connect(&zoom, &PageZoom::changed, this, &QWebEngineView::setZoomFactor);
+    // The engine may take a new document back to its own size.
+    connect(this, &QWebEngineView::loadFinished, this, [this, zoom = QPointer<PageZoom>(&zoom)] {
+        if (zoom && !qFuzzyCompare(zoomFactor(), zoom->factor()))
+            setZoomFactor(zoom->factor());
+    });
 }
 
 void WebBrowserView::runScript(const QString& script) {

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWebEngineView>
 
+class PageZoom;
 class QEventLoop;
 
 // Call once before the QApplication exists: registers the scheme that serves generated pages and
@@ -42,6 +43,8 @@ public:
     bool waiting() const { return waits_ > 0 || !actions_.isEmpty(); }
     // Runs now the page actions raised so far, unless one is already running.
     void runPendingActions();
+    // Shows the pages at the size chosen, now and whenever it changes.
+    void followZoom(PageZoom& zoom);
 
 Q_SIGNALS:
     void documentComplete();

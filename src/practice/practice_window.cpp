@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "bank_connection.h"
+#include "key_router.h"
 #include "logging.h"
 #include "page_document.h"
 #include "picture_button.h"
@@ -67,6 +68,7 @@ PracticeWindow::PracticeWindow(AppContext& app, const SectionRow& row, const QSt
     auto* middle = new QHBoxLayout;
     middle->setSpacing(0);
     pageView = new WebBrowserView(this);
+    pageView->followZoom(app.zoom);
     middle->addWidget(pageView, 1);
     navigatorScroll = new QScrollArea(this);
     navigatorScroll->setFixedWidth(kNavigatorWidth);
@@ -122,6 +124,35 @@ PracticeWindow::PracticeWindow(AppContext& app, const SectionRow& row, const QSt
     actions_->attach();
     // Closing while the page loads or a page action runs is carried out once they are done.
     new CloseAfterWaits(this, pageView);
+    new KeyRouter(this, pageView, KeyWindow::Practice,
+                  [this](const KeyCommand& command) { return carryOut(command); });
+}
+
+bool PracticeWindow::carryOut(const KeyCommand& command) {
+    if (CarryOutCommonKey(command, KeyWindow::Practice, app_.zoom, app_.messages))
+        return true;
+    if (command.action == KeyAction::Next || command.action == KeyAction::Previous) {
+        const int step = command.action == KeyAction::Next ? 1 : -1;
+        if (const int n =
+                pageView->evaluate(QStringLiteral("korvaniQuestions.move(%1)").arg(step)).toInt())
+            markQuestion(n);
+        return true;
+    }
+    const QString script = QuestionScriptFor(command);
+    if (script.isEmpty())
+        return false;
+    pageView->runScript(script);
+    return true;
+}
+
+void PracticeWindow::markQuestion(int n) {
+    if (QPushButton* was = navigatorButton(marked_))
+        SetNavigatorCurrent(was, false);
+    marked_ = n;
+    if (QPushButton* button = navigatorButton(n)) {
+        SetNavigatorCurrent(button, true);
+        navigatorScroll->ensureWidgetVisible(button);
+    }
 }
 
 void PracticeWindow::showEvent(QShowEvent* event) {
@@ -149,6 +180,7 @@ void PracticeWindow::buildNavigator(int count) {
     for (int n = 1; n <= count; ++n) {
         QPushButton* button = MakeNavigatorButton(QString::number(n), navigatorArea_);
         button->setObjectName(QStringLiteral("Dy_panel%1").arg(n));
+        button->setToolTip(QStringLiteral("第 %1 题（↓ / ↑ 或 J / K 逐题移动）").arg(n));
         button->setGeometry(QRect(NavigatorButtonPos(n, count), QSize(27, 27)));
         connect(button, &QPushButton::clicked, this, [this, n] { jumpTo(n); });
         button->show();
@@ -166,9 +198,13 @@ void PracticeWindow::jumpTo(int n) {
     pageView->runScript(
         QStringLiteral("function showpoint(){document.location.href = '#point_%1';}showpoint();")
             .arg(n));
+    // The keys go on from the question jumped to.
+    pageView->runScript(QStringLiteral("korvaniQuestions.pin(%1)").arg(n));
+    markQuestion(n);
 }
 
 void PracticeWindow::recolour(int n, const QString& result) {
+    markQuestion(n);
     navigator_.record(n, result);
     if (QPushButton* button = navigatorButton(n))
         SetNavigatorColour(button, colourOf(navigator_.state(n)));

@@ -2,6 +2,7 @@
 
 #include "navigator.h"
 #include "page_actions.h"
+#include "question_keys.h"
 #include "section_list.h"
 
 #include <QList>
@@ -38,6 +39,8 @@ public:
 
     // A navigator button: the page scrolls to that question.
     void jumpTo(int n);
+    // The question the keys act on, framed on the navigator (0: none yet).
+    int markedQuestion() const { return marked_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,6 +50,8 @@ private:
     void buildNavigator(int count);
     void recolour(int n, const QString& result);
     void toggleMaximised();
+    bool carryOut(const KeyCommand& command);
+    void markQuestion(int n);
 
     QWidget* navigatorArea_;
     QList<QPushButton*> buttons_;  // button n at n - 1, named "Dy_panel" + n
@@ -54,4 +59,5 @@ private:
     std::unique_ptr<PageActions> actions_;
     AppContext& app_;
     bool shown_ = false;
+    int marked_ = 0;
 };

@@ -709,4 +709,50 @@ TEST_F(ExamWindowTest, APaperLeftBeforeItsHandInCanBeTakenUpAgain) {
     delete room_.loginScreen();
 }
 
+// Keys alone: letters and digits answer the page, the arrows move under the part rules, F flags,
+// Ctrl+Enter hands in through its check; after the hand-in the keys only move.
+TEST_F(ExamWindowTest, KeysAloneAnswerMoveFlagAndHandIn) {
+    open();
+    ASSERT_TRUE(w_);
+    QWidget* page = w_->pageView->focusProxy();
+    ASSERT_TRUE(page);
+    QTest::keyClick(page, Qt::Key_2);
+    ASSERT_TRUE(waitFor([&] { return answerOf(1) == QStringLiteral("B"); }));
+    QTest::keyClick(page, Qt::Key_Right);
+    EXPECT_EQ(w_->currentPage, 2);
+    QTest::keyClick(page, Qt::Key_D, Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return answerOf(2) == QStringLiteral("D"); }));
+    QTest::keyClick(page, Qt::Key_F);
+    EXPECT_TRUE(w_->isFlagged(2));
+    QTest::keyClick(page, Qt::Key_Left);
+    EXPECT_EQ(w_->currentPage, 1);
+    // A click on the bar leaves the keys where they were; keys on the window move as well.
+    QTest::mouseClick(w_->nextButton, Qt::LeftButton);
+    EXPECT_EQ(w_->currentPage, 2);
+    EXPECT_NE(w_->focusWidget(), w_->nextButton);
+    QTest::keyClick(w_, Qt::Key_Left);
+    EXPECT_EQ(w_->currentPage, 1);
+    QTest::keyClick(page, Qt::Key_Right);
+    EXPECT_EQ(w_->currentPage, 2);
+    // The part rules hold for keys as for the buttons.
+    w_->jumpTo(20);
+    QTest::keyClick(page, Qt::Key_Right);
+    EXPECT_EQ(w_->currentPage, 20);
+    EXPECT_EQ(messages_.shown.last(),
+              QStringLiteral("info: 请答完您所答的题型，才允许答下一个题型"));
+
+    messages_.answers = {2};
+    QTest::keyClick(page, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(messages_.shown.last().startsWith(QStringLiteral("choose: 已答 2 题")));
+    EXPECT_FALSE(w_->handedIn);
+    closeReportWhenShown();
+    QTest::keyClick(page, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    ASSERT_TRUE(w_->handedIn);
+    QTest::keyClick(page, Qt::Key_C);
+    pause(300);
+    EXPECT_EQ(answerOf(20), QString());
+    QTest::keyClick(page, Qt::Key_Left);
+    EXPECT_EQ(w_->currentPage, 19);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "bank_builder.h"
 #include "bank_connection.h"
 #include "database.h"
+#include "page_zoom.h"
 #include "recording_presenter.h"
 
 #include <QDir>
@@ -33,11 +34,16 @@ struct ProgramFolder {
     }
     QString path() const { return dir.path() + QLatin1Char('/'); }
     // What the windows share in this folder, their messages recorded by `recorder`.
-    AppContext context(RecordingPresenter& recorder) { return {*dm, recorder.messages}; }
+    AppContext context(RecordingPresenter& recorder) { return {*dm, recorder.messages, *zoom}; }
 
     QTemporaryDir dir;
     std::unique_ptr<BankConnection> dm;
+    // The user's text size, kept in this folder.
+    std::unique_ptr<PageZoom> zoom;
 
 private:
-    void open() { dm = std::make_unique<BankConnection>(path()); }
+    void open() {
+        dm = std::make_unique<BankConnection>(path());
+        zoom = std::make_unique<PageZoom>(path() + QStringLiteral("korvani.conf"));
+    }
 };
