@@ -71,6 +71,7 @@ DataFileWindow::DataFileWindow(AppContext& app, const QString& caption, QSize si
     fileEdit = new QLineEdit(this);
     fileEdit->setGeometry(92, 33, 259, 22);
     auto* browseButton = new PictureButton(this, QStringLiteral("browse.png"));
+    browseButton->setCaption(QStringLiteral("浏览"));
     browseButton->setGeometry(355, 30, 23, 22);
     browseButton->setToolTip(QStringLiteral("选择文件"));
     connect(browseButton, &PictureButton::clicked, this, [this] { browse(); });

@@ -8,6 +8,7 @@
 #include "exam_date.h"
 #include "exam_window.h"
 #include "feedback_window.h"
+#include "key_router.h"
 #include "logging.h"
 #include "login_screens.h"
 #include "messages.h"
@@ -43,10 +44,14 @@ namespace {
 constexpr int kTitleHeight = 34;
 constexpr int kToolbarHeight = 113;
 
-// The toolbar buttons, left to right; each picture carries its label.
-constexpr const char* kToolbar[] = {"Img_HomePage",     "Img_KaoSTK",       "Img_KaoSTG",
-                                    "Img_MySC",         "ImgPeopleMachine", "Img_ProblemSearch",
-                                    "Img_ErrorProblem", "Img_SoftUpdate"};
+// The toolbar buttons, left to right, with the label each picture carries.
+constexpr struct {
+    const char* name;
+    const char* caption;
+} kToolbar[] = {{"Img_HomePage", "首页"},         {"Img_KaoSTK", "考试题库"},
+                {"Img_KaoSTG", "考试大纲"},       {"Img_MySC", "我的收藏"},
+                {"ImgPeopleMachine", "人机对话"}, {"Img_ProblemSearch", "试题查询"},
+                {"Img_ErrorProblem", "错题题库"}, {"Img_SoftUpdate", "软件升级"}};
 
 // A picture of the home panel at its place; clickable ones show the hand cursor.
 PictureButton* homeSpot(QWidget* panel, const char* name, int x, int y) {
@@ -92,6 +97,8 @@ MainWindow::MainWindow(AppContext& app)
     practicePanel = new PracticePanel(app_, work_);
     connect(practicePanel, &PracticePanel::sectionOpened, this, &MainWindow::openPractice);
     collectionView = new WebBrowserView;
+    // The syllabus page follows the size too; its keys reach the window as the page leaves them.
+    AddReadingKeys(this, collectionView, app_);
     collectionPanel = new QWidget(work_);
     collectionPanel->setObjectName(QStringLiteral("rzpnlCommon"));
     collectionTree = new DataTree(DataTree::Icons::ByDepth);
@@ -157,8 +164,9 @@ QWidget* MainWindow::makeToolbar() {
     toolbar->setFixedHeight(kToolbarHeight);
     new BackgroundPicture(toolbar, QStringLiteral("toolbar_bg.jpg"));
     int x = 0;
-    for (const char* name : kToolbar) {
+    for (const auto& [name, caption] : kToolbar) {
         auto* b = new PictureButton(QString::fromLatin1(name), PictureSet::Toolbar, toolbar);
+        b->setCaption(QString::fromUtf8(caption));
         const int width = x == 0 ? 110 : 111;
         b->setGeometry(x, 0, width, kToolbarHeight);
         x += width;
@@ -216,6 +224,18 @@ QWidget* MainWindow::makeHomePanel() {
     connect(homeSpot(home, "Img_Mnks", 319, 329), &PictureButton::clicked, this,
             &MainWindow::openPracticePanel);
 
+    // The home panel's picture links, in words.
+    for (const auto& [name, caption] : {std::pair{"on_line_problem", "在线题库"},
+                                        {"Img_phone", "手机版"},
+                                        {"img_study_notes", "学习笔记"},
+                                        {"Image1", "数据备份"},
+                                        {"Image12", "数据还原"},
+                                        {"Image14", "在线商城：查看详情"},
+                                        {"Image15", "在线客服：立即咨询"},
+                                        {"Img_Mnks", "开始学习"}})
+        home->findChild<PictureButton*>(QString::fromLatin1(name))
+            ->setCaption(QString::fromUtf8(caption));
+
     // Backup from its picture and from the two separator lines, restore from its own.
     for (const char* name : {"Image1", "Image10", "Image17"})
         connect(home->findChild<PictureButton*>(QString::fromLatin1(name)), &PictureButton::clicked,
@@ -233,10 +253,10 @@ QWidget* MainWindow::makeHomePanel() {
         auto* link = home->findChild<PictureButton*>(QString::fromLatin1(name));
         if (url.isEmpty()) {
             link->setCursor(Qt::ArrowCursor);
-            link->setToolTip(QStringLiteral("本机未设置此链接"));
+            link->setToolTip(link->accessibleName() + QStringLiteral("（本机未设置此链接）"));
             continue;
         }
-        link->setToolTip(url);
+        link->setToolTip(link->accessibleName() + QStringLiteral("：") + url);
         connect(link, &PictureButton::clicked, this,
                 [this, target = QUrl(url)] { openLink(target); });
     }

@@ -43,6 +43,7 @@ SearchWindow::SearchWindow(AppContext& app) : app_(app) {
     caption->setGeometry(14, 8, 200, 18);
     caption->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 13px;"));
     auto* imgClose = new PictureButton(QStringLiteral("imgClose"), PictureSet::TitleBar, titleBar);
+    imgClose->setCaption(QStringLiteral("关闭"));
     imgClose->setGeometry(kWidth - 27, 4, 27, 22);
     connect(imgClose, &PictureButton::clicked, this, &QDialog::reject);
     (new WindowDragger(this))->watch(titleBar);

@@ -125,6 +125,7 @@ ExamWindow::ExamWindow(AppContext& app, PaperStart start) : app_(app), start_(st
     auto* closeButton =
         new PictureButton(QStringLiteral("imgClose"), PictureSet::TitleBar, titleBar);
     closeButton->setObjectName(QStringLiteral("img2"));
+    closeButton->setCaption(QStringLiteral("关闭"));
     closeButton->setFixedSize(27, 22);
     connect(closeButton, &PictureButton::clicked, this, &QWidget::close);
     auto* titleRow = new QHBoxLayout(titleBar);
@@ -770,6 +771,7 @@ ScoreReport::ScoreReport(AppContext& app, ExamWindow* exam)
     auto* product = new QLabel(QStringLiteral("Korvani"), strip);
     product->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 14px;"));
     auto* imgClose = new PictureButton(QStringLiteral("imgClose"), PictureSet::TitleBar, strip);
+    imgClose->setCaption(QStringLiteral("关闭"));
     imgClose->setFixedSize(27, 22);
     connect(imgClose, &PictureButton::clicked, this, &ScoreReport::backToPaper);
     auto* stripRow = new QHBoxLayout(strip);

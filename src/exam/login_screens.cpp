@@ -191,7 +191,9 @@ CandidateScreen::CandidateScreen(ExamRoom& room, ExamLoginScreen* loginScreen)
     }
 
     reloginButton = new PictureButton(this, QStringLiteral("relogin.png"), true);
+    reloginButton->setCaption(QStringLiteral("重新登录"));
     startButton = new PictureButton(this, QStringLiteral("start_exam.png"), true);
+    startButton->setCaption(QStringLiteral("开始考试"));
     const struct {
         PictureButton* button;
         const char* name;

@@ -1,5 +1,6 @@
 #include "key_router.h"
 
+#include "app_context.h"
 #include "messages.h"
 #include "page_zoom.h"
 #include "web_browser_view.h"
@@ -85,4 +86,11 @@ QString QuestionScriptFor(const KeyCommand& command) {
         default:
             return {};
     }
+}
+
+void AddReadingKeys(QWidget* window, WebBrowserView* view, AppContext& app) {
+    view->followZoom(app.zoom);
+    new KeyRouter(window, view, KeyWindow::Reading, [&app](const KeyCommand& command) {
+        return CarryOutCommonKey(command, KeyWindow::Reading, app.zoom, app.messages);
+    });
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+struct AppContext;
 class Messages;
 class PageZoom;
 class QWidget;
@@ -45,3 +46,7 @@ bool CarryOutCommonKey(const KeyCommand& command, KeyWindow window, PageZoom& zo
 // The script that carries out a command on the page's current question as the candidate's click
 // would; empty for a command that is not carried out on the page.
 QString QuestionScriptFor(const KeyCommand& command);
+
+// A window whose page takes no answers: the page at the user's size, with the keys that set it and
+// the help.
+void AddReadingKeys(QWidget* window, WebBrowserView* view, AppContext& app);

@@ -1,5 +1,6 @@
 #include "question_form_window.h"
 
+#include "key_router.h"
 #include "web_browser_view.h"
 #include "window_chrome.h"
 
@@ -23,6 +24,7 @@ QuestionFormWindow::QuestionFormWindow(AppContext& app, const QuestionContext& c
     inside->setContentsMargins(1, 1, 1, 1);
     questionView = new WebBrowserView(frame);
     inside->addWidget(questionView);
+    AddReadingKeys(this, questionView, app);
     CentreOnScreen(this, ScreenArea::Available);
 }
 

@@ -30,6 +30,9 @@ KeyCommand CommandForKey(KeyWindow window, int key, Qt::KeyboardModifiers modifi
     // Shift gives "?" and upper-case letters; any other modifier leaves the key to others.
     if (!only(modifiers, Qt::ShiftModifier))
         return {};
+    if (window == KeyWindow::Reading)
+        return key == Qt::Key_F1 || key == Qt::Key_Question ? KeyCommand{KeyAction::Help}
+                                                            : KeyCommand{};
     if (key >= Qt::Key_A && key <= Qt::Key_E)
         return {KeyAction::Choose, char('A' + (key - Qt::Key_A))};
     if (key >= Qt::Key_1 && key <= Qt::Key_5)
@@ -76,6 +79,8 @@ QString KeysHelpText(KeyWindow window) {
     const QString zoom = QStringLiteral(
         "Ctrl+= / Ctrl+- / Ctrl+0：放大 / 缩小 / 还原字号\r"
         "F1 或 ?：显示本说明");
+    if (window == KeyWindow::Reading)
+        return zoom;
     if (window == KeyWindow::Exam)
         return QStringLiteral(
                    "A–E 或 1–5：选择答案\r← / →：上一题 / 下一题\rF：标记本题\r"

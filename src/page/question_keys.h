@@ -7,7 +7,8 @@
 // digits choose options; moving, showing the answer, favourites, notes, flags and the hand-in have
 // their keys; Ctrl with = - 0 sets the text size in every window, and F1 or ? lists the keys.
 
-enum class KeyWindow { Practice, Exam };
+// Reading: a window whose pages take no answers; only the text size and the help.
+enum class KeyWindow { Practice, Exam, Reading };
 
 enum class KeyAction {
     None,

@@ -4,6 +4,7 @@
 #include "bank_connection.h"
 #include "data_tree.h"
 #include "page_document.h"
+#include "page_zoom.h"
 #include "syllabus.h"
 #include "tree_rows.h"
 #include "web_browser_view.h"
@@ -13,6 +14,7 @@ SyllabusPanel::SyllabusPanel(AppContext& app, QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("rzpnlKaoSDG"));
     syllabusTree = new DataTree;
     textView = new WebBrowserView;
+    textView->followZoom(app.zoom);
     LayOutTreeBeside(this, syllabusTree, textView);
     connect(syllabusTree, &DataTree::chosen, this,
             [this](QTreeWidgetItem* node) { chooseEntry(node); });

@@ -55,6 +55,7 @@ MessageBox::MessageBox(Kind kind, const QString& text, const QString& alternativ
     caption->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 14px;"));
 
     auto* imgClose = new PictureButton(this, QStringLiteral("msg_close.png"), true);
+    imgClose->setCaption(QStringLiteral("关闭"));
     imgClose->setGeometry(449, 0, 28, 33);
     connect(imgClose, &PictureButton::clicked, this, [this] { done(2); });
 
@@ -80,6 +81,7 @@ MessageBox::MessageBox(Kind kind, const QString& text, const QString& alternativ
 
     auto* okButton = new PictureButton(this, QStringLiteral("msg_ok.png"), true);
     okButton->setObjectName(QStringLiteral("imgYes"));
+    okButton->setCaption(QStringLiteral("确定"), QStringLiteral("Enter"));
     connect(okButton, &PictureButton::clicked, this, [this] { done(okResult); });
     if (kind == Information) {
         okButton->setGeometry(330, 222, 120, 35);
@@ -87,6 +89,7 @@ MessageBox::MessageBox(Kind kind, const QString& text, const QString& alternativ
         okButton->setGeometry(200, 222, 120, 35);
         auto* cancelButton = new PictureButton(this, QStringLiteral("msg_cancel.png"), true);
         cancelButton->setObjectName(QStringLiteral("imgCancel"));
+        cancelButton->setCaption(QStringLiteral("取消"), QStringLiteral("Esc"));
         cancelButton->setGeometry(330, 222, 120, 35);
         connect(cancelButton, &PictureButton::clicked, this, [this] { done(2); });
         if (!alternative.isEmpty()) {

@@ -3,7 +3,9 @@
 #include "app_path.h"
 #include "process_log.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 
 #include <utility>
@@ -48,6 +50,30 @@ PictureButton::PictureButton(QWidget* parent, const QString& picture, bool shift
     setCursor(Qt::PointingHandCursor);
     setScaledContents(true);
     LoadPicture(this, picture);
+}
+
+void PictureButton::setCaption(const QString& caption, const QString& key) {
+    setAccessibleName(caption);
+    setToolTip(key.isEmpty() ? caption : QStringLiteral("%1（%2）").arg(caption, key));
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    // Enter stays the dialog's: a message box takes it as OK wherever the keyboard is.
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        Q_EMIT clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void PictureButton::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter p(this);
+    p.setPen(QPen(QColor(0xF5, 0x7C, 0x00), 2, Qt::DotLine));
+    p.drawRect(rect().adjusted(1, 1, -1, -1));
 }
 
 void PictureButton::show(PictureState state) {

@@ -27,10 +27,17 @@ public:
     // the mouse button is down.
     PictureButton(QWidget* parent, const QString& picture, bool shiftWhenPressed = false);
 
+    // The caption its picture carries, in words: for a screen reader, a tooltip (with the key, if
+    // one does the same) and the keyboard, which reaches the button by Tab and presses it with
+    // Space.
+    void setCaption(const QString& caption, const QString& key = {});
+
 Q_SIGNALS:
     void clicked();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

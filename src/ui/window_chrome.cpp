@@ -59,9 +59,11 @@ QWidget* MakeTitleButtons(QWidget* parent) {
     const struct {
         const char* name;
         int x;
-    } placed[] = {{"imgMin", 0}, {"imgMax", 28}, {"imgClose", 57}};
+        const char* caption;
+    } placed[] = {{"imgMin", 0, "最小化"}, {"imgMax", 28, "最大化"}, {"imgClose", 57, "关闭"}};
     for (const auto& p : placed) {
         auto* b = new PictureButton(QString::fromLatin1(p.name), PictureSet::TitleBar, buttons);
+        b->setCaption(QString::fromUtf8(p.caption));
         b->setGeometry(p.x, 0, 27, 22);
     }
     return buttons;

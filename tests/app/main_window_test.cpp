@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -160,6 +161,39 @@ TEST(MainWindow, VendorLinksOpenWhatTheInstallationNamesAndNothingElse) {
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://bank.example.com/zs?a=1&b=2"))});
     EXPECT_EQ(bank->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(phone->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Every picture button says in words what its picture says, is reached by Tab and pressed with
+// Space; the pictures that only decorate are not.
+TEST(MainWindow, PictureButtonsAreNamedAndReachedByTheKeyboard) {
+    ProgramFolder folder(kBank);
+    RecordingPresenter messages;
+    AppContext app = folder.context(messages);
+    MainWindow window(app);
+    window.show();
+    const struct {
+        const char* name;
+        const char* caption;
+    } named[] = {{"Img_HomePage", "首页"},        {"ImgPeopleMachine", "人机对话"},
+                 {"Img_SoftUpdate", "软件升级"},  {"imgClose", "关闭"},
+                 {"img_study_notes", "学习笔记"}, {"Img_Mnks", "开始学习"}};
+    for (const auto& n : named) {
+        auto* b = window.findChild<PictureButton*>(QLatin1String(n.name));
+        ASSERT_TRUE(b) << n.name;
+        EXPECT_EQ(b->accessibleName(), QString::fromUtf8(n.caption));
+        EXPECT_TRUE(b->toolTip().startsWith(QString::fromUtf8(n.caption))) << n.name;
+        EXPECT_TRUE(b->focusPolicy() & Qt::TabFocus) << n.name;
+    }
+    for (const char* decoration : {"imgImg_WenZi", "Image13", "Image7"}) {
+        auto* b = window.findChild<PictureButton*>(QLatin1String(decoration));
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << decoration;
+    }
+    auto* notes = window.findChild<PictureButton*>(QStringLiteral("img_study_notes"));
+    int clicks = 0;
+    QObject::connect(notes, &PictureButton::clicked, [&] { ++clicks; });
+    QTest::keyClick(notes, Qt::Key_Space);
+    QTest::keyClick(notes, Qt::Key_Return);  // Enter stays the window's
+    EXPECT_EQ(clicks, 1);
 }
 
 // The second click of a fast double click on a screen that closes under the mouse reaches the

@@ -54,6 +54,11 @@ TEST(QuestionKeys, EachWindowMapsItsKeys) {
         {P, Qt::Key_Minus, ctrl, {KeyAction::ZoomOut}},
         {E, Qt::Key_0, ctrl, {KeyAction::ZoomReset}},
         {P, Qt::Key_Equal, none, {}},
+        {KeyWindow::Reading, Qt::Key_A, none, {}},
+        {KeyWindow::Reading, Qt::Key_F, none, {}},
+        {KeyWindow::Reading, Qt::Key_Down, none, {}},
+        {KeyWindow::Reading, Qt::Key_F1, none, {KeyAction::Help}},
+        {KeyWindow::Reading, Qt::Key_Minus, ctrl, {KeyAction::ZoomOut}},
     };
     for (const auto& c : cases) {
         const KeyCommand got = CommandForKey(c.window, c.key, c.modifiers);
