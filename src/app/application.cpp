@@ -6,6 +6,7 @@
 #include "process_log.h"
 
 #include <QDir>
+#include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -26,6 +27,11 @@ KorvaniApplication::KorvaniApplication(int& argc, char** argv) : QApplication(ar
     // what it writes by the locale (the file types of the file dialogs), whatever the system's.
     const QLocale chinese(QLocale::Chinese, QLocale::China);
     QLocale::setDefault(chinese);
+    // Han characters in the Simplified Chinese forms: the system's font falls back to the
+    // Simplified Chinese face, not to whichever of the CJK faces comes first.
+    QFont font = QApplication::font();
+    font.setFamilies({font.family(), QStringLiteral("Noto Sans CJK SC")});
+    QApplication::setFont(font);
     if (qtTexts_.load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTexts_);

@@ -103,17 +103,20 @@ function topInView(e){var t=e.getBoundingClientRect().top;return t>-2&&t<window.
 function follows(a,e){return a===e||(a.compareDocumentPosition(e)&4)!==0;}
 function questionOf(e){var a=anchors(),lo=0,hi=a.length-1,n=0;
 while(lo<=hi){var m=(lo+hi)>>1;if(follows(a[m].e,e)){n=a[m].n;lo=m+1;}else hi=m-1;}return n;}
-function current(){if(indexOf(pinned)>=0)return pinned;var a=anchors(),above=0;
+function firstInView(){var a=anchors(),above=0;
 for(var i=0;i<a.length;i++){if(topInView(a[i].e))return a[i].n;
 if(a[i].e.getBoundingClientRect().top<0)above=a[i].n;}return above||(a.length?a[0].n:0);}
+function current(){return indexOf(pinned)>=0?pinned:firstInView();}
 function inQuestion(n,e){var a=anchors(),i=indexOf(n);if(i<0)return a.length===0;
 return follows(a[i].e,e)&&(i+1>=a.length||!follows(a[i+1].e,e));}
 function first(n,selector){var l=document.querySelectorAll(selector);var out=[];
 for(var i=0;i<l.length;i++)if(inQuestion(n,l[i]))out.push(l[i]);return out;}
 function remember(e){var n=questionOf(e.target);if(n)pinned=n;}
 document.addEventListener('click',remember,true);
-// The candidate's own scroll hands the keys to what is in view; the scroll of a jump does not.
-window.addEventListener('scroll',function(){if(jumped)jumped=false;else pinned=0;});
+// The candidate's own scroll hands the keys to the first question whose top is in view; the
+// scroll of a jump, and the engine's own small corrections, leave them where they are.
+window.addEventListener('scroll',function(){if(jumped){jumped=false;return;}
+if(pinned&&firstInView()!==pinned)pinned=0;});
 document.addEventListener('change',remember,true);
 window.korvaniQuestions={
 current:current,

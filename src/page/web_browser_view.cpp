@@ -77,7 +77,11 @@ constexpr char kPageIdioms[] =
 
 // Chromium's own ways out that no request shows: peer connections are confined to a proxy that is
 // not there, and host names are never looked up (prefetching, preconnecting).
+// The pages are Chinese: in the engine's Chinese locale, text without a language of its own takes
+// the Simplified Chinese forms of the Han characters and punctuation (骨, 直, "："), not those of
+// another language the fonts also carry.
 constexpr char kEngineFlags[] =
+    " --lang=zh-CN"
     " --webrtc-ip-handling-policy=disable_non_proxied_udp --force-webrtc-ip-handling-policy"
     " --proxy-server=http://127.0.0.1:9 --dns-prefetch-disable"
     " --host-resolver-rules=\"MAP * ~NOTFOUND\"";

@@ -228,6 +228,24 @@ TEST(Application, TakesNoDoubleClickBegunOnAnotherWindow) {
     }
 }
 
+// The windows' Han characters take their Simplified Chinese forms, whatever the system's locale.
+TEST(Application, HanCharactersTakeTheirSimplifiedChineseForms) {
+    const QString text = QStringLiteral("骨直角次写述：");
+    const auto drawn = [&](const QFont& font) {
+        QLabel label(text);
+        label.setFont(font);
+        label.setStyleSheet(QStringLiteral("background: white; color: black;"));
+        label.resize(400, 60);
+        return label.grab().toImage();
+    };
+    QFont simplified = QApplication::font();
+    simplified.setFamilies({QApplication::font().family(), QStringLiteral("Noto Sans CJK SC")});
+    QFont japanese = QApplication::font();
+    japanese.setFamilies({QApplication::font().family(), QStringLiteral("Noto Sans CJK JP")});
+    ASSERT_NE(drawn(simplified), drawn(japanese));  // the fonts differ here
+    EXPECT_EQ(drawn(QApplication::font()), drawn(simplified));
+}
+
 TEST(Application, TheToolkitSpeaksChinese) {
     EXPECT_EQ(QLocale().name().toStdString(), "zh_CN");
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

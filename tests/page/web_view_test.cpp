@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -387,6 +388,40 @@ TEST_F(Engine, APageOpensNoConnectionPastTheRequestGuard) {
         while (udp.hasPendingDatagrams())
             udp.receiveDatagram();
     }
+}
+
+// Han characters without a language of their own take their Simplified Chinese forms: the same
+// pixels as text marked zh-CN, not those of text marked Japanese.
+TEST_F(Engine, HanCharactersTakeTheirSimplifiedChineseForms) {
+    QString body;
+    const char* langs[] = {"", " lang=zh-CN", " lang=ja"};
+    for (int i = 0; i < 3; ++i)
+        body += QStringLiteral(
+                    "<div%1 style=\"position:absolute;left:0;top:%2px;width:480px;"
+                    "height:90px;font-size:64px;line-height:90px;background:white\">"
+                    "骨直角次写述：</div>")
+                    .arg(QLatin1String(langs[i]))
+                    .arg(i * 100);
+    view_.show();
+    LoadPage(&view_, body);
+    const auto row = [&](const QImage& shot, int i) {
+        return shot.copy(QRect(0, i * 100, 480, 90)).convertToFormat(QImage::Format_RGB32);
+    };
+    // Painted once every row shows ink.
+    const auto inked = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 100)
+                    return true;
+        return false;
+    };
+    QImage shot;
+    ASSERT_TRUE(waitFor([&] {
+        shot = view_.grab().toImage();
+        return inked(row(shot, 0)) && inked(row(shot, 1)) && inked(row(shot, 2));
+    }));
+    EXPECT_EQ(row(shot, 0), row(shot, 1));
+    EXPECT_NE(row(shot, 0), row(shot, 2));
 }
 
 }  // namespace

@@ -170,10 +170,19 @@ TEST_F(PracticeKeysTest, KeysLeaveTheTextFieldsOfThePageAlone) {
     w->activateWindow();
     w->pageView->setFocus();
     w->pageView->runScript(QStringLiteral("document.querySelector('textarea').focus()"));
-    ASSERT_TRUE(waitFor([&] {
-        return w->pageView->evaluate(QStringLiteral("document.activeElement.tagName")).toString() ==
-               QStringLiteral("TEXTAREA");
-    }));
+    // The engine says so to the window once the field has the keyboard, as when clicked into.
+    ASSERT_TRUE(waitFor(
+        [&] { return w->pageView->focusProxy()->testAttribute(Qt::WA_InputMethodEnabled); }));
+    // A note window opened all the same would wait for an answer: it is closed, and counted.
+    bool noteOpened = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (NotesWindow* notes = ShownWindow<NotesWindow>()) {
+            noteOpened = true;
+            notes->close();
+        }
+    });
+    poll.start(50);
     press(w.get(), QStringLiteral("fsna"));
     ASSERT_TRUE(waitFor([&] {
         return w->pageView->evaluate(QStringLiteral("document.querySelector('textarea').value"))
