@@ -317,6 +317,7 @@ void ExamWindow::showEvent(QShowEvent* event) {
     if (shown_)
         return;
     shown_ = true;
+    pageView->setFocus();  // the keys answer from the start
     startPaper();
 }
 

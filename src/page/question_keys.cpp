@@ -111,6 +111,8 @@ function inQuestion(n,e){var a=anchors(),i=indexOf(n);if(i<0)return a.length===0
 return follows(a[i].e,e)&&(i+1>=a.length||!follows(a[i+1].e,e));}
 function first(n,selector){var l=document.querySelectorAll(selector);var out=[];
 for(var i=0;i<l.length;i++)if(inQuestion(n,l[i]))out.push(l[i]);return out;}
+// Scrolls a question to the top as a jump does; the scroll event it raises is the jump's.
+function show(e){var y=window.scrollY;e.scrollIntoView();jumped=window.scrollY!==y;}
 function remember(e){var n=questionOf(e.target);if(n)pinned=n;}
 document.addEventListener('click',remember,true);
 // The candidate's own scroll hands the keys to the first question whose top is in view; the
@@ -120,7 +122,7 @@ if(pinned&&firstInView()!==pinned)pinned=0;});
 document.addEventListener('change',remember,true);
 window.korvaniQuestions={
 current:current,
-pin:function(n){pinned=n;jumped=true;},
+pin:function(n){var i=indexOf(n);if(i>=0)show(anchors()[i].e);pinned=n;},
 choose:function(letter){var n=current();
 var c=first(n,'input[type=radio],input[type=checkbox],select');
 for(var i=0;i<c.length;i++){var e=c[i];
@@ -130,6 +132,6 @@ if(e.value===letter&&!e.disabled){e.click();pinned=n;return n;}}return 0;},
 press:function(prefix,onlyWhen){var n=current();var b=first(n,'[id^="'+prefix+'"]')[0];
 if(!b||(onlyWhen&&b.value!==onlyWhen))return 0;b.click();pinned=n;return n;},
 move:function(step){var a=anchors(),i=indexOf(current())+step;if(i<0||i>=a.length)return 0;
-pinned=a[i].n;jumped=true;location.href='#'+a[i].e.id;return pinned;}
+show(a[i].e);pinned=a[i].n;return pinned;}
 };
 })();)JS";

@@ -159,6 +159,8 @@ void PracticeWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shown_) {
         shown_ = true;
+        // The keyboard starts on the questions, not on the title bar's buttons.
+        pageView->setFocus();
         loadSection();
     }
 }

@@ -154,8 +154,10 @@ TEST(MessageBox, AFailingBoxIsLoggedAndAConfirmationCountsAsCancel) {
     EXPECT_EQ(messages.confirm(QStringLiteral("y")), 2);
     EXPECT_EQ(messages.choose(QStringLiteral("z"), QStringLiteral("w")), 2);
 
-    const QStringList lines =
-        QString::fromUtf8(ReadFile(logFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    // Other programs of the test run may write to the same daily log meanwhile.
+    const QStringList lines = QString::fromUtf8(ReadFile(logFile))
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+                                  .filter(QStringLiteral("[boom]"));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(
         "    ---->  [boom] \"InfoDlg调用错误\" ----> 错误单元： [std::runtime_error]")))

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
@@ -25,6 +26,26 @@ namespace {
 
 class Install : public ::testing::Test {
 protected:
+    // The program folder the build lays out, with a bank as the build makes it: the build's own
+    // may hold what a candidate did with ./run.
+    static void SetUpTestSuite() {
+        programCopy_ = new QTemporaryDir;
+        const QString copy = programCopy_->path();
+        ASSERT_EQ(RunProgram(QStringLiteral("cp"),
+                             {QStringLiteral("-a"), QStringLiteral(KV_PROGRAM_DIR "/."), copy})
+                      .exitCode,
+                  0);
+        QFile::remove(copy + QStringLiteral("/data/Kv_Data.db3"));
+        const ProcessResult made =
+            RunProgram(QStringLiteral(KVBANK_EXE),
+                       {QStringLiteral("create"), copy + QStringLiteral("/data/Kv_Data.db3")});
+        ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    }
+    static void TearDownTestSuite() { delete programCopy_; }
+    static QString programFolder() { return programCopy_->path(); }
+    static QString shippedBank() { return programFolder() + QStringLiteral("/data/Kv_Data.db3"); }
+    static inline QTemporaryDir* programCopy_ = nullptr;
+
     void SetUp() override {
         // Each test runs in a process of its own: its environment is the installation's.
         qputenv("HOME", home_.path().toUtf8());
@@ -40,7 +61,7 @@ protected:
             QStringList{QStringLiteral(KV_SOURCE_DIR "/scripts/") + QLatin1String(name)} + args);
     }
     static ProcessResult install() {
-        return script("install", {QStringLiteral("--from"), QStringLiteral(KV_PROGRAM_DIR)});
+        return script("install", {QStringLiteral("--from"), programFolder()});
     }
 
     QString share(const QString& path) const {
@@ -106,7 +127,7 @@ TEST_F(Install, TheDesktopFindsTheProgramAndTheLauncherStartsItOnItsBank) {
             << program;
     EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/images/Splash.jpg")).isFile());
     EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/log")).isDir());
-    EXPECT_EQ(ReadFile(bank()), ReadFile(QStringLiteral(KV_PROGRAM_DIR "/data/Kv_Data.db3")));
+    EXPECT_EQ(ReadFile(bank()), ReadFile(shippedBank()));
 
     const ProcessResult valid = RunProgram(QStringLiteral("desktop-file-validate"), {entry()});
     EXPECT_EQ(valid.exitCode, 0);
@@ -254,7 +275,7 @@ TEST_F(Install, WritesThroughNoLinkPlantedWhereItWrites) {
         EXPECT_EQ(ReadFile(home_.filePath(QStringLiteral("victim-%1").arg(i))),
                   "not the installer's")
             << planted[i].toStdString();
-    EXPECT_EQ(ReadFile(bank()), ReadFile(QStringLiteral(KV_PROGRAM_DIR "/data/Kv_Data.db3")));
+    EXPECT_EQ(ReadFile(bank()), ReadFile(shippedBank()));
     EXPECT_TRUE(QString::fromUtf8(ReadFile(entry())).startsWith(QStringLiteral("[Desktop Entry]")));
 }
 
@@ -318,9 +339,8 @@ TEST_F(Install, LeavesNoTemporaryWhenDoneOrStopped) {
             again.setProcessEnvironment(env);
         }
         again.setChildProcessModifier([] { setpgid(0, 0); });
-        again.start(QStringLiteral("bash"),
-                    {QStringLiteral(KV_SOURCE_DIR "/scripts/install"), QStringLiteral("--from"),
-                     QStringLiteral(KV_PROGRAM_DIR)});
+        again.start(QStringLiteral("bash"), {QStringLiteral(KV_SOURCE_DIR "/scripts/install"),
+                                             QStringLiteral("--from"), programFolder()});
         ASSERT_TRUE(again.waitForStarted());
         if (c.stopWhileStripping) {
             QElapsedTimer waited;
