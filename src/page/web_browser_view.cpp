@@ -143,14 +143,15 @@ public:
         const QString path = url.path();
         const auto it = documents_.find(path.section(QLatin1Char('/'), 1, 1));
         if (it == documents_.end() || it->first != path) {
+            qCDebug(lcPage) << "no such document:" << url;
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
         auto* buffer = new QBuffer(job);
         if (url.query() == QLatin1String(kBytesQuery)) {
-            // Read once: the engine holds the page from here on.
-            buffer->setData(std::move(it->second));
-            documents_.erase(it);
+            // Shared, not copied; kept until the load is over, for an engine that starts the
+            // navigation again (a busy machine, a new renderer) reads them a second time.
+            buffer->setData(it->second);
             job->reply("text/html;charset=utf-8", buffer);
             return;
         }
@@ -347,7 +348,7 @@ void WebBrowserView::loadDocument(QByteArray html) {
     }
     if (!self || sequence_ != mine)
         return;
-    // A load that ended before its shell read the bytes leaves nothing behind either.
+    // Loaded (or given up on): nothing reads the bytes from here on.
     PageSchemeHandler::instance().forget(viewId_);
     const QVariant base = evaluate(QStringLiteral("document.baseURI"));
     if (!self || sequence_ != mine)

@@ -156,8 +156,9 @@ TEST_F(Engine, LargePagesAndPicturesUnderTheProgramFolderLoad) {
 }
 
 // The page is made by writing the document into a small page of its own; it must come out as the
-// document itself, in the document's mode, and leave the document's bytes for nobody to read.
-TEST_F(Engine, ThePageIsTheDocumentAndItsBytesAreReadOnce) {
+// document itself, in the document's mode, and leave the document's bytes for nobody to read once
+// it is loaded.
+TEST_F(Engine, ThePageIsTheDocumentAndItsBytesAreGoneOnceLoaded) {
     LoadPage(&view_, QStringLiteral(
                          "<p id=\"text\">青霉素类</p><div id=\"out\"></div><script>"
                          "var out=document.getElementById('out');['','?bytes'].forEach(function(q){"
@@ -176,7 +177,13 @@ TEST_F(Engine, ThePageIsTheDocumentAndItsBytesAreReadOnce) {
     EXPECT_EQ(text("document.getElementById('text').textContent"), QStringLiteral("青霉素类"));
     EXPECT_EQ(view_.attribute(QStringLiteral("out"), QStringLiteral("read0")),
               QStringLiteral("refused"));
-    EXPECT_EQ(view_.attribute(QStringLiteral("out"), QStringLiteral("read6")),
+    // Once the page is loaded, its bytes are gone for everyone.
+    EXPECT_EQ(view_
+                  .evaluate(QStringLiteral(
+                      "(function(){try{var x=new XMLHttpRequest();"
+                      "x.open('GET',location.href+'?bytes',false);x.send();"
+                      "return 'read:'+x.responseText;}catch(e){return 'refused';}})()"))
+                  .toString(),
               QStringLiteral("refused"));
 }
 
