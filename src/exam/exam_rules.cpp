@@ -1,6 +1,8 @@
 #include "exam_rules.h"
 
+#include "answer_log.h"
 #include "database.h"
+#include "logging.h"
 
 #include <algorithm>
 #include <limits>
@@ -188,4 +190,21 @@ int RecordAnswer(kv::Database& db, int lsid, const QString& judgment, const QStr
                    .arg(lsid),
                {mark, answer.toUpper()});
     return mark;
+}
+
+void LogExamAnswer(kv::Database& db, int lsid, bool right) {
+    try {
+        kv::Query item = db.prepare(
+            QStringLiteral("select LEVEL_ID, TREE_ID from ICOM_Person_Machine where LEVEL_TYPE "
+                           "in (1,98,93,97) and LSID=%1")
+                .arg(lsid));
+        if (!item.next())
+            return;
+        const qint64 tree = item.integer("TREE_ID");
+        LogAnswer(db, {item.integer("LEVEL_ID"), SectionKindOfTree(db, tree), tree, right,
+                       AnswerPlace::Exam, QDateTime::currentDateTime()});
+    } catch (const kv::DbError& e) {
+        // The answer stands in the paper; only the log misses it.
+        qCWarning(lcExam) << "exam answer not logged:" << e.message();
+    }
 }

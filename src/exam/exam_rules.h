@@ -65,3 +65,6 @@ int AnsweredCount(kv::Database& db);
 // Records the candidate's answer on item `lsid`: its mark from the page's judgment ("right" 1,
 // "error" 2, anything else 0) and the answer upper-cased. The mark.
 int RecordAnswer(kv::Database& db, int lsid, const QString& judgment, const QString& answer);
+// Logs a judged answer on item `lsid` among all the candidate's answers, as the question of the
+// bank it was drawn from.
+void LogExamAnswer(kv::Database& db, int lsid, bool right);

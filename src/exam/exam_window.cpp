@@ -540,8 +540,10 @@ void ExamWindow::recordAnswer(const QString& url, const LinkValues& held) {
     kv::Database& db = app_.bank.db();
     const int mark = RecordAnswer(db, lsid, held[judgment], held[answer].toUpper());
     qCDebug(lcExam) << "item" << lsid << "answered" << held[answer] << "mark" << mark;
-    if (mark == 1 || mark == 2)
+    if (mark == 1 || mark == 2) {
         colour(lsid, NavigatorColour::Green);
+        LogExamAnswer(db, lsid, mark == 1);
+    }
     const int answered = AnsweredCount(db);
     answeredCount->setText(QString::number(answered));
     progress->setValue(answered);

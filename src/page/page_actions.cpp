@@ -1,5 +1,6 @@
 #include "page_actions.h"
 
+#include "answer_log.h"
 #include "app_context.h"
 #include "bank_connection.h"
 #include "browser_view.h"
@@ -56,11 +57,17 @@ void PageActions::act(const QString& url, const LinkValues& held) {
                 notes != 0 ? QStringLiteral("查看笔记") : QStringLiteral("添加笔记"));
             break;
         }
-        case LinkVerb::Answer:
+        case LinkVerb::Answer: {
+            const QString result = held.value(QStringLiteral("result_") + link->id);
+            if (result == QLatin1String("right") || result == QLatin1String("error"))
+                LogAnswer(db, {context.questionId, kind, treeId, result == QLatin1String("right"),
+                               host_ == LinkHost::Practice ? AnswerPlace::Practice
+                                                           : AnswerPlace::Collection,
+                               QDateTime::currentDateTime()});
             if (hooks_.recolour)
-                hooks_.recolour(link->number.toInt(),
-                                held.value(QStringLiteral("result_") + link->id));
+                hooks_.recolour(link->number.toInt(), result);
             break;
+        }
         case LinkVerb::ExamAnswer:
             break;  // the exam window answers its own links
     }

@@ -212,6 +212,12 @@ TEST_F(ExamWindowTest, AnswersAreRecordedAsGivenAndTheHandInScoresThem) {
             w_->showNext();
     }
     EXPECT_EQ(w_->answeredCount->text(), QStringLiteral("20"));
+    // Each answer is also logged as the question of the bank it was drawn from.
+    EXPECT_EQ(value(QStringLiteral(
+                  "select count(*) from KV_ANSWER_LOG l join ICOM_Person_Machine p on "
+                  "p.level_id=l.LEVEL_ID and p.tree_id=l.TREE_ID and p.level_type=1 where "
+                  "l.PLACE=3 and l.SECTION_KIND=1 and l.RIGHT=(p.IF_TRUE=1)")),
+              20);
     const int shownBefore = int(messages_.shown.size());
     w_->showNext();  // into part 2: its notice, then its first page
     EXPECT_EQ(messages_.shown.size(), shownBefore + 1);

@@ -191,6 +191,55 @@ TEST(KvbankPersonal, ListsWhatOfTheUsersOwnABankHoldsAndFailsOnWhatIsNoBank) {
     }
 }
 
+// An answer logged by the tool is planned as the windows' answers are, and counts as the user's.
+TEST(KvbankReview, LogsAnswersAndPrintsThePlan) {
+    QTemporaryDir dir;
+    const QString bank = dir.filePath(QStringLiteral("bank.db3"));
+    ASSERT_EQ(kvbank({QStringLiteral("create"), bank}).exitCode, 0);
+    QString id;
+    {
+        kv::Database db;
+        db.open(bank, QByteArray(kBankKey));
+        id = db.scalar(QStringLiteral("select min(LEVEL_ID) from ICOM_RADIO_LEVEL_TABLE"))
+                 .toString();
+    }
+    const auto answer = [&](const char* judgment, const char* at) {
+        return kvbank({QStringLiteral("answer"), bank, id, QLatin1String(judgment),
+                       QStringLiteral("--at"), QLatin1String(at)});
+    };
+    auto r = answer("wrong", "2026-03-01T09:00:00");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = kvbank({QStringLiteral("due"), bank, QStringLiteral("--on"), QStringLiteral("2026-03-02")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList fields = r.out.trimmed().split(QLatin1Char('\t'));
+    ASSERT_EQ(fields.size(), 6) << r.out.toStdString();
+    EXPECT_EQ(fields[0], id);
+    EXPECT_EQ(fields[1], QStringLiteral("2026-03-02"));
+    for (int i = 2; i <= 4; ++i)
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]{4}$")).match(fields[i]).hasMatch())
+            << fields[i].toStdString();
+    EXPECT_EQ(fields[5], QStringLiteral("due"));
+    EXPECT_TRUE(kvbank({QStringLiteral("personal"), bank})
+                    .out.contains(QStringLiteral("answers given: 1")));
+
+    // Answered right the next day, it moves out.
+    ASSERT_EQ(answer("right", "2026-03-02T10:00:00").exitCode, 0);
+    r = kvbank({QStringLiteral("due"), bank, QStringLiteral("--on"), QStringLiteral("2026-03-02")});
+    EXPECT_TRUE(r.out.trimmed().endsWith(QStringLiteral("\t-"))) << r.out.toStdString();
+
+    EXPECT_EQ(
+        kvbank({QStringLiteral("answer"), bank, QStringLiteral("999999"), QStringLiteral("wrong"),
+                QStringLiteral("--at"), QStringLiteral("2026-03-01T09:00:00")})
+            .exitCode,
+        1);
+    EXPECT_EQ(answer("maybe", "2026-03-01T09:00:00").exitCode, 2);
+    EXPECT_EQ(answer("right", "yesterday").exitCode, 2);
+    EXPECT_EQ(kvbank({QStringLiteral("due"), bank, QStringLiteral("--on"), QStringLiteral("soon")})
+                  .exitCode,
+              2);
+}
+
 TEST(KvbankCheck, FailsOnAnIncompleteOrForeignBank) {
     const struct {
         const char* name;

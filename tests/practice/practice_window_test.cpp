@@ -23,6 +23,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 class PracticeWindowTest : public ::testing::Test {
@@ -138,6 +140,32 @@ TEST_F(PracticeWindowTest, AnsweringColoursTheNavigatorAndTheActionBarKeepsColle
     window->close();  // the window frees itself
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+// Every answer is logged with its question, section, judgment and place; an answer whose log
+// cannot be written is still judged and shown.
+TEST_F(PracticeWindowTest, EveryAnswerIsLoggedAndALogThatFailsChangesNothingElse) {
+    const SectionRow section = sectionOf(1);
+    auto window =
+        std::make_unique<PracticeWindow>(app_, section, QString(), MainWindow::pageHooks(app_));
+    window->show();
+    const Question q = firstQuestion(section.treeId);
+    click(window.get(), QStringLiteral("answer_select_") + q.wrong);
+    click(window.get(), QStringLiteral("answer_select_") + q.right);
+    ASSERT_TRUE(waitFor([&] { return count("select count(*) from KV_ANSWER_LOG") == 2; }));
+    EXPECT_EQ(folder_.dm->db()
+                  .scalar(QStringLiteral(
+                      "select group_concat(LEVEL_ID||','||SECTION_KIND||','||TREE_ID||','||RIGHT||"
+                      "','||PLACE, ' ') from (select * from KV_ANSWER_LOG order by ID)"))
+                  .toString(),
+              QStringLiteral("%1,1,%2,0,1 %1,1,%2,1,1").arg(q.id).arg(section.treeId));
+    EXPECT_EQ(
+        count("select count(*) from KV_ANSWER_LOG where ANSWERED_AT like '____-__-__T__:__:__'"),
+        2);
+
+    folder_.dm->db().exec(QStringLiteral("drop table KV_ANSWER_LOG"));
+    click(window.get(), QStringLiteral("answer_select_") + q.wrong);
+    ASSERT_TRUE(waitFor([&] { return window->navigator().state(1) == AnswerState::Wrong; }));
 }
 
 TEST_F(PracticeWindowTest, EachWindowKeepsItsOwnSection) {

@@ -9,6 +9,7 @@
 #include "practice_builders.h"
 #include "question_markup.h"
 #include "question_search.h"
+#include "review_commands.h"
 #include "synth.h"
 
 #include <QCoreApplication>
@@ -44,6 +45,14 @@ const char kUsage[] =
     "                                               current paper, before or after hand-in\n"
     "  kvbank hand-in FILE                          score the current paper as the hand-in does\n"
     "                                               and print the score table\n"
+    "  kvbank answer FILE LEVEL_ID right|wrong --at YYYY-MM-DDTHH:MM:SS\n"
+    "                                               log an answer to a question, as the windows "
+    "do\n"
+    "  kvbank due FILE --on YYYY-MM-DD              print the review plan on that day, a question "
+    "a\n"
+    "                                               line, tab-separated: id, next review, "
+    "stability,\n"
+    "                                               difficulty, predicted recall, due or -\n"
     "  kvbank render-feedback FILE KIND ID          print the error report's page body of\n"
     "                                               question ID of a section of kind KIND\n"
     "-- ends the options: what follows it is taken as it is, so that a TEXT may start with --.\n"
@@ -61,7 +70,8 @@ struct Args {
 bool takesValue(const QString& name) {
     return name == QLatin1String("--source") || name == QLatin1String("--questions") ||
            name == QLatin1String("--seed") || name == QLatin1String("--scopes") ||
-           name == QLatin1String("--sections");
+           name == QLatin1String("--sections") || name == QLatin1String("--at") ||
+           name == QLatin1String("--on");
 }
 
 bool parse(const QStringList& argv, Args& args, QTextStream& err) {
@@ -101,6 +111,7 @@ constexpr struct {
     {"ICOM_Person_Machine_Answer", "simulated exam answers"},
     {"TBL_KNOWLEDGE_SCORE", "simulated exam scores"},
     {"KV_EXAM_SITTING", "the time left and flags of a simulated exam"},
+    {"KV_ANSWER_LOG", "answers given"},
     {"TBL_ERROR_FEEDBACK", "reports of faulty questions"},
 };
 
@@ -323,6 +334,12 @@ int run(const QStringList& argv) {
                                      err);
         if (command == QLatin1String("hand-in") && args.positional.size() == 1)
             return HandInCommand(args.positional[0], out, err);
+        if (command == QLatin1String("answer") && args.positional.size() == 3)
+            return AnswerCommand(args.positional[0], args.positional[1], args.positional[2],
+                                 args.options.value(QStringLiteral("--at")), out, err);
+        if (command == QLatin1String("due") && args.positional.size() == 1)
+            return DueCommand(args.positional[0], args.options.value(QStringLiteral("--on")), out,
+                              err);
         if (command == QLatin1String("render-feedback") && args.positional.size() == 3)
             return renderFeedback(args.positional[0], args.positional[1], args.positional[2], out,
                                   err);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+
+namespace kv {
+class Database;
+}
+
+// The review plan of a candidate: which questions come back on which day, worked out with FSRS from
+// the answer log, and kept short of the exam day when one is set. Nothing is stored: the plan is
+// the log read again, so that it can never disagree with the answers given.
+
+struct PlannedQuestion {
+    qint64 levelId = 0;
+    int sectionKind = 0;
+    qint64 treeId = 0;
+    QDate nextReview;
+    double stability = 0;  // 0: booked in the wrong-answer book, never answered since the log began
+    double difficulty = 0;
+    double recall = 0;  // predicted on the day the plan is asked for
+    bool due = false;   // on or before that day
+};
+
+// Every question in the wrong-answer book and every question answered wrong at least once, as of
+// `on`, by next review day, then by section kind and id. Each answer is one review: wrong is Again,
+// right is Good. With an exam date after a question's last answer, no review of it is planned after
+// the exam day.
+QList<PlannedQuestion> ReviewPlan(kv::Database& db, const QDate& on);

@@ -1,0 +1,68 @@
+#include "review_commands.h"
+
+#include "answer_log.h"
+#include "bank_connection.h"
+#include "database.h"
+#include "own_tables.h"
+#include "review_plan.h"
+
+#include <QDateTime>
+
+namespace {
+
+// The level tables in which a question id is looked up, in this order.
+const char* const kLevelTables[] = {"ICOM_RADIO_LEVEL_TABLE",   "ICOM_CHECK_LEVEL_TABLE",
+                                    "ICOM_ALL_LEVEL_TABLE",     "ICOM_EXERCISE_LEVEL_TABLE",
+                                    "ICOM_MAIN_LEVEL_TABLE",    "ICOM_B_RADIO_LEVEL_TABLE",
+                                    "ICOM_GB_RADIO_LEVEL_TABLE"};
+
+}  // namespace
+
+int AnswerCommand(const QString& path, const QString& levelId, const QString& judgment,
+                  const QString& at, QTextStream& out, QTextStream& err) {
+    bool numeric = false;
+    const qint64 id = levelId.toLongLong(&numeric);
+    const QDateTime when = QDateTime::fromString(at, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (!numeric || (judgment != QLatin1String("right") && judgment != QLatin1String("wrong")) ||
+        !when.isValid()) {
+        err << "kvbank: answer takes a question id, right or wrong, and --at "
+               "YYYY-MM-DDTHH:MM:SS\n";
+        return 2;
+    }
+    kv::Database db;
+    db.open(path, QByteArray(kBankKey));
+    CreateOwnTables(db);
+    for (const char* table : kLevelTables) {
+        const QVariant tree = db.scalar(
+            QStringLiteral("select TREE_ID from %1 where LEVEL_ID=?").arg(QLatin1String(table)),
+            {id});
+        if (!tree.isValid())
+            continue;
+        const int kind = SectionKindOfTree(db, tree.toLongLong());
+        if (!LogAnswer(db, {id, kind, tree.toLongLong(), judgment == QLatin1String("right"),
+                            AnswerPlace::Practice, when})) {
+            err << "kvbank: the answer could not be written to " << path << "\n";
+            return 1;
+        }
+        out << "kvbank: logged " << judgment << " for question " << id << " (section "
+            << tree.toLongLong() << ", kind " << kind << ")\n";
+        return 0;
+    }
+    err << "kvbank: no question " << id << " in " << path << "\n";
+    return 1;
+}
+
+int DueCommand(const QString& path, const QString& on, QTextStream& out, QTextStream& err) {
+    const QDate day = QDate::fromString(on, QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid()) {
+        err << "kvbank: due takes --on YYYY-MM-DD\n";
+        return 2;
+    }
+    kv::Database db;
+    db.open(path, QByteArray(kBankKey));
+    for (const PlannedQuestion& q : ReviewPlan(db, day))
+        out << q.levelId << '\t' << q.nextReview.toString(QStringLiteral("yyyy-MM-dd")) << '\t'
+            << QString::number(q.stability, 'f', 4) << '\t' << QString::number(q.difficulty, 'f', 4)
+            << '\t' << QString::number(q.recall, 'f', 4) << '\t' << (q.due ? "due" : "-") << '\n';
+    return 0;
+}
