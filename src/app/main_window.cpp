@@ -20,6 +20,7 @@
 #include "program_config.h"
 #include "question_count.h"
 #include "question_markup.h"
+#include "review_plan.h"
 #include "search_window.h"
 #include "set_date_window.h"
 #include "syllabus_panel.h"
@@ -215,6 +216,15 @@ QWidget* MainWindow::makeHomePanel() {
         QStringLiteral("color: #0F7FC4; font-size: 14px; text-decoration: underline;"));
     setDateLink->installEventFilter(this);
 
+    todayReview = new QLabel(home);
+    todayReview->setObjectName(QStringLiteral("todayReview"));
+    todayReview->move(244, 272);
+    todayReview->setCursor(Qt::PointingHandCursor);
+    todayReview->setStyleSheet(
+        QStringLiteral("color: #0F7FC4; font-size: 15px; font-weight: bold; "
+                       "text-decoration: underline;"));
+    todayReview->installEventFilter(this);
+
     homeSpot(home, "Image10", 245, 102)->resize(485, 1);
     homeSpot(home, "Image17", 245, 148)->resize(485, 1);
     homeSpot(home, "Image7", 231, 185)->setCursor(Qt::ArrowCursor);
@@ -320,6 +330,7 @@ void MainWindow::firstShow() {
         titleLabel->setText(subject.text(QStringLiteral("ID")));
 
     setCountdown(CountdownText(LoadExamDate(db), QDateTime::currentDateTime()));
+    refreshTodayReview();
     if (!questionCount_)
         countQuestions();
     statusPanels[0]->setText(QStringLiteral("正式版试题量：") + QString::number(*questionCount_));
@@ -337,7 +348,45 @@ void MainWindow::openHome() {
     if (isMaximized())
         showNormal();
     currentFunction = QStringLiteral("99");
+    refreshTodayReview();
     showPanel(homePanel);
+}
+
+void MainWindow::refreshTodayReview() {
+    qsizetype due = 0;
+    try {
+        const QList<PlannedQuestion> plan = ReviewPlan(app_.bank.db(), QDate::currentDate());
+        due = std::count_if(plan.cbegin(), plan.cend(),
+                            [](const PlannedQuestion& q) { return q.due; });
+    } catch (const kv::DbError& e) {
+        qCWarning(lcApp) << "review plan not read:" << e.message();
+    }
+    todayReview->setText(QStringLiteral("今日复习：%1 题").arg(due));
+    todayReview->adjustSize();
+}
+
+void MainWindow::openTodayReview() {
+    kv::Database& db = app_.bank.db();
+    try {
+        const QList<PlannedQuestion> plan = ReviewPlan(db, QDate::currentDate());
+        if (std::none_of(plan.cbegin(), plan.cend(),
+                         [](const PlannedQuestion& q) { return q.due; })) {
+            app_.messages.info(
+                plan.isEmpty()
+                    ? QStringLiteral("今天没有需要复习的题目。答错的题目会按记忆规律安排复习。")
+                    : QStringLiteral("今天没有需要复习的题目。下次复习：%1。")
+                          .arg(plan.first().nextReview.toString(QStringLiteral("yyyy-MM-dd"))));
+            return;
+        }
+        FillReviewCollection(db, plan);
+    } catch (const kv::DbError& e) {
+        app_.messages.info(e.message());
+        return;
+    }
+    clearCollectionView();
+    loadCollectionTree(kReviewCollection);
+    currentFunction = QString::number(kReviewCollection);
+    showPanel(collectionPanel);
 }
 
 void MainWindow::openPracticePanel() {
@@ -523,6 +572,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     if (watched->objectName() == QStringLiteral("Label2")) {
         setDate_->exec();
+        refreshTodayReview();  // a new exam date moves the plan
+        return true;
+    }
+    if (watched == todayReview) {
+        openTodayReview();
         return true;
     }
     return QWidget::eventFilter(watched, event);

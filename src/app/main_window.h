@@ -56,6 +56,9 @@ public:
     WebBrowserView* collectionView;
     QLabel* titleLabel;
     QLabel* daysToExam;
+    // "今日复习": the questions the review plan brings back today.
+    QLabel* todayReview;
+
     QList<QLabel*> statusPanels;  // the four panels of the status bar
     QTimer updateCheckDelay;      // the update check, a second after the window first shows
 
@@ -69,6 +72,9 @@ public:
     void openFavourites();
     void openNoteCollection();
     void openWrongAnswers();
+    // The questions due today, in the collection browser; or when the next review falls.
+    void openTodayReview();
+    void refreshTodayReview();
     void openSearch();
     // The simulated exam: the login screen; an exam under way comes to the front instead, since a
     // new paper would replace the one it is answering.

@@ -15,6 +15,7 @@ constexpr std::array<Verb, 4> kPageVerbs{{{"ctfk", LinkVerb::Favourite, 11},
                                           {"note", LinkVerb::Note, 11},
                                           {"stat", LinkVerb::Answer, 11}}};
 constexpr Verb kExamVerb{"scbt", LinkVerb::ExamAnswer, 12};
+constexpr Verb kCollectionAnswerVerb{"kvlog", LinkVerb::CollectionAnswer, 12};
 
 ActionLink make(const QString& url, const Verb& v) {
     ActionLink link{v.verb, url.mid(v.prefix, url.size() - v.prefix - 1), {}, {}};
@@ -42,5 +43,7 @@ std::optional<ActionLink> ParseActionLink(const QString& url, LinkHost host) {
         if (url.contains(QLatin1String(v.word)))
             return make(url, v);
     }
+    if (host == LinkHost::Collection && url.contains(QLatin1String(kCollectionAnswerVerb.word)))
+        return make(url, kCollectionAnswerVerb);
     return std::nullopt;
 }

@@ -57,14 +57,15 @@ void PageActions::act(const QString& url, const LinkValues& held) {
                 notes != 0 ? QStringLiteral("查看笔记") : QStringLiteral("添加笔记"));
             break;
         }
-        case LinkVerb::Answer: {
+        case LinkVerb::Answer:
+        case LinkVerb::CollectionAnswer: {
             const QString result = held.value(QStringLiteral("result_") + link->id);
             if (result == QLatin1String("right") || result == QLatin1String("error"))
                 LogAnswer(db, {context.questionId, kind, treeId, result == QLatin1String("right"),
-                               host_ == LinkHost::Practice ? AnswerPlace::Practice
-                                                           : AnswerPlace::Collection,
+                               link->verb == LinkVerb::Answer ? AnswerPlace::Practice
+                                                              : AnswerPlace::Collection,
                                QDateTime::currentDateTime()});
-            if (hooks_.recolour)
+            if (link->verb == LinkVerb::Answer && hooks_.recolour)
                 hooks_.recolour(link->number.toInt(), result);
             break;
         }

@@ -115,6 +115,13 @@ for(var i=0;i<l.length;i++)if(inQuestion(n,l[i]))out.push(l[i]);return out;}
 function show(e){var y=window.scrollY;e.scrollIntoView();jumped=window.scrollY!==y;}
 function remember(e){var n=questionOf(e.target);if(n)pinned=n;}
 document.addEventListener('click',remember,true);
+// An answer on a page whose markup reports none (a collection page) is reported here, once the
+// page has judged it, so that every answer is logged.
+function report(e){var t=e.target,m=/^(?:answer|problem)_(\d+)$/.exec(t.tagName==='SELECT'?t.id:t.name||'');
+if(!m||!window.korvaniRaise)return;var own=t.getAttribute(t.tagName==='SELECT'?'onchange':'onclick')||'';
+if(own.indexOf('stat')>=0||own.indexOf('scbt')>=0)return;korvaniRaise('http://kvlog'+m[1]);}
+document.addEventListener('click',function(e){if(e.target.tagName==='INPUT')report(e);});
+document.addEventListener('change',function(e){if(e.target.tagName==='SELECT')report(e);});
 // The candidate's own scroll hands the keys to the first question whose top is in view; the
 // scroll of a jump, and the engine's own small corrections, leave them where they are.
 window.addEventListener('scroll',function(){if(jumped){jumped=false;return;}

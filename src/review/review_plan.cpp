@@ -1,5 +1,6 @@
 #include "review_plan.h"
 
+#include "collect_tree.h"
 #include "database.h"
 #include "exam_date.h"
 #include "fsrs.h"
@@ -98,4 +99,20 @@ QList<PlannedQuestion> ReviewPlan(kv::Database& db, const QDate& on) {
                std::tie(b.nextReview, b.sectionKind, b.levelId);
     });
     return plan;
+}
+
+void FillReviewCollection(kv::Database& db, const QList<PlannedQuestion>& plan) {
+    kv::Transaction transaction(db);
+    db.exec(QStringLiteral("delete from tbl_collect where FUNCTION_TYPE=%1;"
+                           "delete from COLLECT_TREE where FUNCTION_TYPE=%1")
+                .arg(kReviewCollection));
+    for (const PlannedQuestion& q : plan) {
+        if (!q.due)
+            continue;
+        db.execute(QStringLiteral("insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,"
+                                  "FUNCTION_TYPE) values (?,?,?,?)"),
+                   {q.levelId, q.sectionKind, q.treeId, kReviewCollection});
+        AddToCollectTree(db, kReviewCollection, q.treeId);
+    }
+    transaction.commit();
 }

@@ -27,3 +27,9 @@ struct PlannedQuestion {
 // right is Good. With an exam date after a question's last answer, no review of it is planned after
 // the exam day.
 QList<PlannedQuestion> ReviewPlan(kv::Database& db, const QDate& on);
+
+// The collection of today's review: the questions of the plan due, kept in the collection tables
+// under their own collection (5), so that the collection browser shows them by section and their
+// pages answer as any collection page does. It replaces the previous day's.
+inline constexpr int kReviewCollection = 5;
+void FillReviewCollection(kv::Database& db, const QList<PlannedQuestion>& plan);

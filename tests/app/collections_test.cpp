@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -119,6 +120,55 @@ TEST_F(Collections, FavouritesMadeInPracticeAreBrowsedAndRemovedInTheCollection)
     EXPECT_EQ(messages_.shown.last(), QStringLiteral("info: 当前还没有收藏记录！"));
     EXPECT_FALSE(main_.collectionTree->isEnabled());
     EXPECT_EQ(count(QStringLiteral("select count(*) from COLLECT_TREE where FUNCTION_TYPE=1")), 0);
+}
+
+// A question answered wrong in practice comes back in today's review; answered right there, its
+// next review moves out of today.
+TEST_F(Collections, AWrongAnswerComesBackInTodaysReview) {
+    EXPECT_EQ(main_.todayReview->text(), QStringLiteral("今日复习：0 题"));
+    main_.openTodayReview();
+    EXPECT_TRUE(messages_.shown.last().startsWith(QStringLiteral("info: 今天没有需要复习的题目")));
+
+    const QString id = question(kSingles, 1);
+    const auto option = [&](int right) {
+        return db()
+            .scalar(QStringLiteral("select QUESTION_ID from ICOM_RADIO_QUESTION_TABLE where "
+                                   "LEVEL_ID=? and IF_RIGHT=? order by QUESTION_CODE"),
+                    {id, right})
+            .toString();
+    };
+    {
+        PracticeWindow practice(
+            app_, {kSingles, QStringLiteral("第一节"), 1, 74, QStringLiteral("第1章"), 10},
+            QString(), MainWindow::pageHooks(app_));
+        practice.show();
+        click(practice.pageView, QStringLiteral("answer_select_") + option(0));
+        ASSERT_TRUE(waitFor(
+            [&] { return count(QStringLiteral("select count(*) from KV_ANSWER_LOG")) == 1; }));
+    }
+    // Answered wrong today, it comes back tomorrow; answered wrong yesterday, it is due today.
+    main_.refreshTodayReview();  // as the home page does when it shows
+    EXPECT_EQ(main_.todayReview->text(), QStringLiteral("今日复习：0 题"));
+    db().execute(
+        QStringLiteral("update KV_ANSWER_LOG set ANSWERED_AT=?"),
+        {QDateTime::currentDateTime().addDays(-1).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))});
+    main_.refreshTodayReview();
+    EXPECT_EQ(main_.todayReview->text(), QStringLiteral("今日复习：1 题"));
+
+    main_.openTodayReview();
+    EXPECT_TRUE(main_.collectionPanel->isVisible());
+    chooseSection(kSingles);
+    EXPECT_EQ(listed(), 1);
+    click(main_.collectionView, QStringLiteral("answer_select_") + option(1));
+    ASSERT_TRUE(waitFor([&] {
+        return count(QStringLiteral("select count(*) from KV_ANSWER_LOG where RIGHT=1 and "
+                                    "PLACE=2")) == 1;
+    }));
+    main_.refreshTodayReview();
+    EXPECT_EQ(main_.todayReview->text(), QStringLiteral("今日复习：0 题"));
+    main_.openTodayReview();
+    EXPECT_TRUE(messages_.shown.last().startsWith(
+        QStringLiteral("info: 今天没有需要复习的题目。下次复习：")));
 }
 
 TEST_F(Collections, SearchResultsShowWhenTheSearchWindowClosesAndACancelKeepsThem) {

@@ -37,6 +37,10 @@ TEST(ActionLink, RecognitionAndPayload) {
         {"http://scbt_21/", LinkHost::Exam, V::ExamAnswer, "21", "", "21"},
         {"http://ctfk5/", LinkHost::Exam, std::nullopt, "", "", ""},
         {"http://scbt_21/", LinkHost::Practice, std::nullopt, "", "", ""},
+        // A collection page's answer, reported by the program's script, for the collection only.
+        {"http://kvlog301/", LinkHost::Collection, V::CollectionAnswer, "301", "", "301"},
+        {"http://kvlog301/", LinkHost::Practice, std::nullopt, "", "", ""},
+        {"http://kvlog301/", LinkHost::Exam, std::nullopt, "", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);

@@ -34,15 +34,22 @@ protected:
     void SetUp() override {
         MakeMarkupFixture(db_, dir_.filePath(QStringLiteral("fixture.db3")));
         view_.resize(900, 700);
-        view_.setNavigationHandler(
-            {[this](const QString& url) {
-                 asked_ << url;
-                 return ParseActionLink(url, LinkHost::Collection).has_value();
-             },
-             [this](const QString& url, const LinkValues& held) {
-                 acted_ << url;
-                 held_ << held;
-             }});
+        // The answers a collection page judges are reported by the program's own script, apart
+        // from the page's links.
+        view_.setNavigationHandler({[this](const QString& url) {
+                                        const auto link =
+                                            ParseActionLink(url, LinkHost::Collection);
+                                        if (link && link->verb == LinkVerb::CollectionAnswer) {
+                                            answered_ << url;
+                                            return false;
+                                        }
+                                        asked_ << url;
+                                        return link.has_value();
+                                    },
+                                    [this](const QString& url, const LinkValues& held) {
+                                        acted_ << url;
+                                        held_ << held;
+                                    }});
     }
 
     void click(const char* id) {
@@ -57,7 +64,7 @@ protected:
     QTemporaryDir dir_;
     kv::Database db_;
     WebBrowserView view_;
-    QStringList asked_, acted_;
+    QStringList asked_, acted_, answered_;
     QList<LinkValues> held_;
 };
 
@@ -68,8 +75,10 @@ TEST_F(Engine, SingleAnswerIsJudgedOnEveryChoice) {
     EXPECT_EQ(value("result_1"), QStringLiteral("right"));
     click("answer_select_1");
     EXPECT_EQ(value("result_1"), QStringLiteral("error"));
-    // The page's own loads are never reported to the host.
+    // The page's own loads are never reported to the host; each answer is, once judged.
     EXPECT_TRUE(asked_.isEmpty()) << asked_.join(u' ').toStdString();
+    ASSERT_TRUE(waitFor([&] { return answered_.size() == 2; }));
+    EXPECT_EQ(answered_, QStringList(2, QStringLiteral("http://kvlog1/")));
 }
 
 TEST_F(Engine, CheckboxesAreSortedBeforeJudging) {
