@@ -3,6 +3,7 @@
 #include "app_path.h"
 #include "process_log.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -67,9 +68,24 @@ void PictureButton::keyPressEvent(QKeyEvent* event) {
     QLabel::keyPressEvent(event);
 }
 
+void PictureButton::focusInEvent(QFocusEvent* event) {
+    // Only the keyboard's own way here is shown: a window that opens with the focus on its first
+    // button shows no frame on it.
+    keyboardFocus_ =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    update();
+    QLabel::focusInEvent(event);
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* event) {
+    keyboardFocus_ = false;
+    update();
+    QLabel::focusOutEvent(event);
+}
+
 void PictureButton::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
-    if (!hasFocus())
+    if (!keyboardFocus_ || !hasFocus())
         return;
     QPainter p(this);
     p.setPen(QPen(QColor(0xF5, 0x7C, 0x00), 2, Qt::DotLine));

@@ -38,6 +38,8 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -50,6 +52,7 @@ private:
     QString control_;
     std::optional<PictureSet> set_;
     bool shift_ = false;
+    bool keyboardFocus_ = false;  // reached by the keyboard: framed
 };
 
 // A picture stretched over its parent, behind the parent's other controls, also after a resize.
