@@ -32,6 +32,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QThread>
@@ -539,11 +541,34 @@ void MainWindow::openCollectionSection(QTreeWidgetItem* node) {
     }
     try {
         if (CollectionPageBody(app_.bank.db(), kind, treeId, currentFunction.toInt(),
-                               collectionView))
+                               collectionView)) {
             pageSection_ = {kind, treeId};
+            if (currentFunction == QLatin1String("3"))
+                showReviewNotes();
+        }
     } catch (const std::exception&) {
         app_.messages.plain(QStringLiteral("无收藏！"));
     }
+}
+
+void MainWindow::showReviewNotes() {
+    // Beside each question of the page, after it has loaded: the page itself stays as built.
+    QJsonObject notes;
+    try {
+        for (const PlannedQuestion& q : ReviewPlan(app_.bank.db(), QDate::currentDate()))
+            if (q.sectionKind == pageSection_.first)  // ids are the kind's own
+                notes.insert(QString::number(q.levelId), ReviewNoteText(q));
+    } catch (const kv::DbError& e) {
+        qCWarning(lcApp) << "review plan not read:" << e.message();
+        return;
+    }
+    collectionView->runScript(
+        QStringLiteral(
+            "(function(notes){for(var id in notes){var e=document.getElementById('problem_'+id);"
+            "if(!e)continue;var d=document.createElement('div');d.className='korvani-review';"
+            "d.style.cssText='color:#0F7FC4;font-size:13px;margin:2px 0 6px';"
+            "d.textContent=notes[id];e.parentNode.insertBefore(d,e.nextSibling);}})(%1)")
+            .arg(QString::fromUtf8(QJsonDocument(notes).toJson(QJsonDocument::Compact))));
 }
 
 void MainWindow::toggleMaximised() {

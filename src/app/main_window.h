@@ -75,6 +75,8 @@ public:
     // The questions due today, in the collection browser; or when the next review falls.
     void openTodayReview();
     void refreshTodayReview();
+    // On a page of the wrong-answer book: each question's next review, or 已掌握.
+    void showReviewNotes();
     void openSearch();
     // The simulated exam: the login screen; an exam under way comes to the front instead, since a
     // new paper would replace the one it is answering.

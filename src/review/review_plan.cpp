@@ -91,6 +91,9 @@ QList<PlannedQuestion> ReviewPlan(kv::Database& db, const QDate& on) {
             p.recall =
                 fsrs::Retrievability(std::max(0, today - last), memory.stability, parameters);
             p.due = next <= today;
+            const int judged = examDay && *examDay > today ? *examDay : today;
+            p.recallOnExamDay =
+                fsrs::Retrievability(std::max(0, judged - last), memory.stability, parameters);
         }
         plan.append(p);
     }
@@ -115,4 +118,14 @@ void FillReviewCollection(kv::Database& db, const QList<PlannedQuestion>& plan) 
         AddToCollectTree(db, kReviewCollection, q.treeId);
     }
     transaction.commit();
+}
+
+QString ReviewNoteText(const PlannedQuestion& q) {
+    if (q.recallOnExamDay < 0)
+        return QStringLiteral("复习计划：今天复习（尚无作答记录）");
+    if (q.recallOnExamDay >= 0.95)
+        return QStringLiteral("复习计划：已掌握");
+    return QStringLiteral("复习计划：下次复习 %1，当前记忆约 %2%")
+        .arg(q.nextReview.toString(QStringLiteral("yyyy-MM-dd")))
+        .arg(qRound(q.recall * 100));
 }

@@ -20,6 +20,9 @@ struct PlannedQuestion {
     double difficulty = 0;
     double recall = 0;  // predicted on the day the plan is asked for
     bool due = false;   // on or before that day
+    // Predicted on the exam day when one is set ahead, else on the day asked for; -1 before any
+    // answer.
+    double recallOnExamDay = -1;
 };
 
 // Every question in the wrong-answer book and every question answered wrong at least once, as of
@@ -33,3 +36,7 @@ QList<PlannedQuestion> ReviewPlan(kv::Database& db, const QDate& on);
 // pages answer as any collection page does. It replaces the previous day's.
 inline constexpr int kReviewCollection = 5;
 void FillReviewCollection(kv::Database& db, const QList<PlannedQuestion>& plan);
+
+// What the wrong-answer book says of a question beside it: "已掌握" once the recall predicted on
+// the exam day (or today, without one) reaches 95 %, else its next review and its recall now.
+QString ReviewNoteText(const PlannedQuestion& question);

@@ -171,6 +171,37 @@ TEST_F(Collections, AWrongAnswerComesBackInTodaysReview) {
         QStringLiteral("info: 今天没有需要复习的题目。下次复习：")));
 }
 
+// The wrong-answer book says beside each question when it comes back; the page stays as built.
+TEST_F(Collections, TheWrongAnswerBookShowsEachQuestionsPlan) {
+    const QString first = question(kSingles, 1), second = question(kSingles, 2);
+    db().execute(
+        QStringLiteral("insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE) "
+                       "values (?,1,?,3),(?,1,?,3)"),
+        {first, kSingles, second, kSingles});
+    AddToCollectTree(db(), 3, kSingles);
+    db().execute(
+        QStringLiteral("insert into KV_ANSWER_LOG (LEVEL_ID,SECTION_KIND,TREE_ID,"
+                       "ANSWERED_AT,RIGHT,PLACE) values (?,1,?,?,0,3)"),
+        {second, kSingles,
+         QDateTime::currentDateTime().addDays(-1).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))});
+    main_.openWrongAnswers();
+    chooseSection(kSingles);
+    const auto note = [&](const QString& id) {
+        return main_.collectionView
+            ->evaluate(QStringLiteral("(function(){var e=document.getElementById('problem_%1')"
+                                      ".nextSibling;return e&&e.className==='korvani-review'?"
+                                      "e.textContent:'';})()")
+                           .arg(id))
+            .toString();
+    };
+    ASSERT_TRUE(waitFor([&] { return !note(first).isEmpty(); }));
+    EXPECT_EQ(note(first), QStringLiteral("复习计划：今天复习（尚无作答记录）"));
+    EXPECT_TRUE(note(second).startsWith(
+        QStringLiteral("复习计划：下次复习 %1，当前记忆约 ")
+            .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))))
+        << note(second).toStdString();
+}
+
 TEST_F(Collections, SearchResultsShowWhenTheSearchWindowClosesAndACancelKeepsThem) {
     whenShown(&search_, [this] {
         search_.phraseEdit->setText(QStringLiteral("  青霉素 "));

@@ -81,4 +81,23 @@ TEST(ReviewPlan, PlansNoReviewAfterTheExamDay) {
     }
 }
 
+TEST(ReviewPlan, TheBookSaysWhenAQuestionComesBackOrThatItIsMastered) {
+    const struct {
+        double recall, recallOnExamDay;
+        const char* text;
+    } notes[] = {
+        {0, -1, "复习计划：今天复习（尚无作答记录）"},
+        {0.823, 0.6, "复习计划：下次复习 2026-03-09，当前记忆约 82%"},
+        {0.99, 0.949, "复习计划：下次复习 2026-03-09，当前记忆约 99%"},
+        {0.99, 0.95, "复习计划：已掌握"},
+    };
+    for (const auto& n : notes) {
+        PlannedQuestion q;
+        q.nextReview = QDate(2026, 3, 9);
+        q.recall = n.recall;
+        q.recallOnExamDay = n.recallOnExamDay;
+        EXPECT_EQ(ReviewNoteText(q), QString::fromUtf8(n.text));
+    }
+}
+
 }  // namespace
