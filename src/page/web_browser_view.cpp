@@ -330,6 +330,7 @@ void WebBrowserView::loadDocument(QByteArray html) {
     const QPointer<WebBrowserView> self(this);
     Wait wait(this);
     loading_ = true;
+    bool loaded = false;
     {
         bool done = false;
         QEventLoop loop;
@@ -338,6 +339,7 @@ void WebBrowserView::loadDocument(QByteArray html) {
                     if (info.url() == url &&
                         info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
                         done = true;
+                        loaded = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
                         loop.quit();
                     }
                 });
@@ -348,8 +350,11 @@ void WebBrowserView::loadDocument(QByteArray html) {
     }
     if (!self || sequence_ != mine)
         return;
-    // Loaded (or given up on): nothing reads the bytes from here on.
-    PageSchemeHandler::instance().forget(viewId_);
+    // Loaded: nothing reads the bytes from here on. A load reported stopped may be one the engine
+    // goes on with (a navigation the page raised meanwhile was refused): its shell may still ask
+    // for them, until the next document takes their place.
+    if (loaded)
+        PageSchemeHandler::instance().forget(viewId_);
     const QVariant base = evaluate(QStringLiteral("document.baseURI"));
     if (!self || sequence_ != mine)
         return;
