@@ -8,10 +8,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -238,6 +241,43 @@ TEST(KvbankReview, LogsAnswersAndPrintsThePlan) {
     EXPECT_EQ(kvbank({QStringLiteral("due"), bank, QStringLiteral("--on"), QStringLiteral("soon")})
                   .exitCode,
               2);
+}
+
+// A program killed outright while it logs answers leaves the bank whole, and the log of whole rows.
+TEST(KvbankReview, AKillWhileAnswersAreLoggedLeavesTheBankWhole) {
+    QTemporaryDir dir;
+    const QString bank = dir.filePath(QStringLiteral("bank.db3"));
+    ASSERT_EQ(kvbank({QStringLiteral("create"), bank}).exitCode, 0);
+    QString id;
+    {
+        kv::Database db;
+        db.open(bank, QByteArray(kBankKey));
+        id = db.scalar(QStringLiteral("select min(LEVEL_ID) from ICOM_RADIO_LEVEL_TABLE"))
+                 .toString();
+    }
+    for (const int ms : {150, 260, 370, 480}) {
+        QProcess logging;
+        logging.setChildProcessModifier([] { setpgid(0, 0); });
+        logging.start(QStringLiteral("bash"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("while :; do \"$0\" answer \"$1\" \"$2\" wrong --at "
+                                      "2026-03-01T09:00:00 >/dev/null 2>&1; done"),
+                       QStringLiteral(KVBANK_EXE), bank, id});
+        ASSERT_TRUE(logging.waitForStarted());
+        QThread::msleep(ms);
+        ::kill(-static_cast<pid_t>(logging.processId()), SIGKILL);
+        logging.waitForFinished();
+    }
+    const ProcessResult checked = kvbank({QStringLiteral("check"), bank});
+    EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString() << checked.err.toStdString();
+    kv::Database db;
+    db.open(bank, QByteArray(kBankKey));
+    EXPECT_EQ(db.scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_GT(db.scalar(QStringLiteral("select count(*) from KV_ANSWER_LOG")).toInt(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from KV_ANSWER_LOG where LEVEL_ID is null "
+                                       "or ANSWERED_AT is null or RIGHT is null"))
+                  .toInt(),
+              0);
 }
 
 TEST(KvbankCheck, FailsOnAnIncompleteOrForeignBank) {
