@@ -4,15 +4,19 @@
 //                                            (N times: the mean is printed)
 //   page_probe search BANK TEXT          search every scope and store the hits
 //   page_probe exam BANK                 assemble a paper, then hand it in
+//   page_probe review BANK               log one answer, then work out the review plan
 // Opening the bank is not timed. Output: "<what> <microseconds>" lines.
 
+#include "answer_log.h"
 #include "bank_connection.h"
 #include "database.h"
+#include "own_tables.h"
 #include "page_document.h"
 #include "paper_assembly.h"
 #include "practice_builders.h"
 #include "question_markup.h"
 #include "question_search.h"
+#include "review_plan.h"
 #include "scoring.h"
 
 #include <QCoreApplication>
@@ -55,7 +59,7 @@ int main(int argc, char* argv[]) {
     if (args.size() < 2) {
         std::fputs(
             "usage: page_probe practice|collection BANK TREE_ID | search BANK TEXT | "
-            "exam BANK\n",
+            "exam BANK | review BANK\n",
             stderr);
         return 2;
     }
@@ -79,6 +83,20 @@ int main(int argc, char* argv[]) {
         if (command == QLatin1String("search") && args.size() == 3) {
             const SearchBoxes all{true, true, true, true};
             timed("search", [&] { SearchQuestions(db, 4, args[2], all); });
+            return 0;
+        }
+        if (command == QLatin1String("review")) {
+            CreateOwnTables(db);  // as the program's own opening of a bank does
+            const qint64 id =
+                db.scalar(QStringLiteral("select min(LEVEL_ID) from ICOM_RADIO_LEVEL_TABLE"))
+                    .toLongLong();
+            timed("log", [&] {
+                LogAnswer(db,
+                          {id, 1, 0, false, AnswerPlace::Practice, QDateTime::currentDateTime()});
+            });
+            qsizetype planned = 0;
+            timed("plan", [&] { planned = ReviewPlan(db, QDate::currentDate()).size(); });
+            std::printf("planned %lld\n", static_cast<long long>(planned));
             return 0;
         }
         if (command == QLatin1String("exam")) {
