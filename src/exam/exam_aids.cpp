@@ -6,21 +6,13 @@ namespace {
 
 constexpr int kWarningMinutes[] = {30, 10, 5};
 
-// The exam part (1 to 4) of a page; pages past the last part count to part 4.
-int partOf(const PartCounts& parts, int page) {
-    for (int p = 1; p < 4; ++p)
-        if (page <= parts.E[p])
-            return p;
-    return 4;
-}
-
 }  // namespace
 
 PaperTally TallyPaper(const ItemMarkList& marks, const QSet<int>& flags, const PartCounts& parts,
                       int currentPage) {
     PaperTally tally;
     int firstInPart = 0;
-    const int part = partOf(parts, currentPage);
+    const int part = PartOfPage(parts, currentPage);
     for (const auto& [lsid, mark] : marks) {
         if (mark == 1 || mark == 2) {
             ++tally.answered;
@@ -29,7 +21,7 @@ PaperTally TallyPaper(const ItemMarkList& marks, const QSet<int>& flags, const P
         ++tally.unanswered;
         if (!tally.firstUnanswered)
             tally.firstUnanswered = lsid;
-        if (!firstInPart && partOf(parts, lsid) == part)
+        if (!firstInPart && PartOfPage(parts, lsid) == part)
             firstInPart = lsid;
     }
     if (firstInPart)

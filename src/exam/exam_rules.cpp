@@ -19,12 +19,6 @@ int countOf(kv::Database& db, const QString& sql) {
     return db.scalar(sql).toInt();
 }
 
-// Whether a page lies in exam part p, (E[p-1], E[p]]. Part 1 is open below and part 4 above, so
-// that an unfinished part 1 is left only forwards and an unfinished part 4 only backwards.
-bool inPart(const PartCounts& counts, int p, int page) {
-    return (p == 1 || page > counts.E[p - 1]) && (p == kParts || page <= counts.E[p]);
-}
-
 const char kNoticeLead[] =
     "提示：进入此部分后不能修改上一部分已答题目；本部分在答题过程中不能回退。\r";
 
@@ -92,6 +86,13 @@ const NavigatorPart& navigatorPart(qint64 subjectTypeId) {
 
 }  // namespace
 
+int PartOfPage(const PartCounts& counts, int page) {
+    for (int p = 1; p < kParts; ++p)
+        if (page <= counts.E[p])
+            return p;
+    return kParts;
+}
+
 PartCounts CountParts(kv::Database& db) {
     PartCounts counts;
     for (int p = 1; p <= kParts; ++p) {
@@ -109,9 +110,9 @@ PartCounts CountParts(kv::Database& db) {
 MoveDecision DecideMove(const PartCounts& counts, int a, int b, NoticeFlags& flags) {
     MoveDecision decision;
     // Only the part being left is examined; moves inside a part are never refused.
-    for (int p = 1; p <= kParts; ++p)
-        if (counts.U[p] > 0 && inPart(counts, p, a) && !inPart(counts, p, b))
-            decision.refused = true;
+    const int left = PartOfPage(counts, a);
+    if (counts.U[left] > 0 && PartOfPage(counts, b) != left)
+        decision.refused = true;
     for (const Notice& n : kNotices) {
         const int end = counts.E[n.lastPart];
         const bool done = std::ranges::all_of(

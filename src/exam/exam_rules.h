@@ -19,6 +19,9 @@ struct PartCounts {
     int U[5] = {};
 };
 PartCounts CountParts(kv::Database& db);
+// The exam part (1 to 4) of a page, (E[p-1], E[p]]. Part 1 is open below and part 4 above, so
+// that an unfinished part 1 is left only forwards and an unfinished part 4 only backwards.
+int PartOfPage(const PartCounts& counts, int page);
 
 // The part notices already shown on the current paper; a new paper starts with fresh flags.
 struct NoticeFlags {

@@ -57,16 +57,19 @@ QPushButton* pictureButton(QWidget* parent, const char* picture, const char* nam
     b->setFocusPolicy(Qt::TabFocus);
     b->setStyleSheet(QStringLiteral("QPushButton { border: none; border-image: url(%1); }")
                          .arg(PicturePath(QLatin1String(picture))));
-    // A button that cannot be used keeps its picture, faded.
-    auto* fade = new QGraphicsOpacityEffect(b);
-    fade->setOpacity(1.0);
-    b->setGraphicsEffect(fade);
     return b;
 }
 
-void setUsable(QPushButton* b, bool usable) {
+// A button that cannot be used keeps its picture, or its colours, faded.
+void setUsable(QPushButton* b, bool usable, qreal faded = 0.4) {
     b->setEnabled(usable);
-    static_cast<QGraphicsOpacityEffect*>(b->graphicsEffect())->setOpacity(usable ? 1.0 : 0.4);
+    if (usable) {
+        b->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* fade = new QGraphicsOpacityEffect(b);
+    fade->setOpacity(faded);
+    b->setGraphicsEffect(fade);
 }
 
 QLabel* label(QWidget* parent, const QString& text) {
@@ -85,18 +88,6 @@ QString leaveQuestion() {
     return QStringLiteral(
         "试卷还没有交卷，确定离开考场吗？\r试卷、已答的题和剩余时间都会保留，再次进入人机对话时"
         "可以继续作答。");
-}
-
-// Faded where a review filter leaves the item out.
-void setInReview(QPushButton* button, bool in) {
-    button->setEnabled(in);
-    if (in) {
-        button->setGraphicsEffect(nullptr);
-        return;
-    }
-    auto* fade = new QGraphicsOpacityEffect(button);
-    fade->setOpacity(0.25);
-    button->setGraphicsEffect(fade);
 }
 
 }  // namespace
@@ -448,21 +439,18 @@ void ExamWindow::moveTo(int target) {
 }
 
 void ExamWindow::showPrevious() {
-    if (handedIn) {
-        if (const int target = StepThrough(reviewItems_, currentPage, -1))
-            moveTo(target);
-        return;
-    }
-    moveTo(currentPage - 1);
+    step(-1);
 }
 
 void ExamWindow::showNext() {
-    if (handedIn) {
-        if (const int target = StepThrough(reviewItems_, currentPage, 1))
-            moveTo(target);
-        return;
-    }
-    moveTo(currentPage + 1);
+    step(1);
+}
+
+void ExamWindow::step(int by) {
+    // A handed-in paper is walked by the items under review.
+    const int target = handedIn ? StepThrough(reviewItems_, currentPage, by) : currentPage + by;
+    if (target)
+        moveTo(target);
 }
 
 bool ExamWindow::carryOut(const KeyCommand& command) {
@@ -698,7 +686,7 @@ void ExamWindow::setReviewFilter(ReviewFilter filter) {
         ->setChecked(true);
     for (int lsid = 1; lsid <= items_; ++lsid)
         if (QPushButton* b = navigatorButton(lsid))
-            setInReview(b, std::binary_search(items.begin(), items.end(), lsid));
+            setUsable(b, std::binary_search(items.begin(), items.end(), lsid), 0.25);
     // The page shown again as the filter shows it, or the filter's first item.
     const int target =
         std::binary_search(items.begin(), items.end(), currentPage) ? currentPage : items.first();

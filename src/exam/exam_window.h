@@ -97,6 +97,8 @@ private:
     bool showPage(int n);
     // Moves to page `target` under the part rules.
     void moveTo(int target);
+    // The page `by` before or after the current one.
+    void step(int by);
     // Enables the moves the page allows and colours the navigator: answered items green, the
     // current one red.
     void showPageStatus();
