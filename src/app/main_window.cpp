@@ -332,7 +332,8 @@ void MainWindow::firstShow() {
         titleLabel->setText(subject.text(QStringLiteral("ID")));
 
     setCountdown(CountdownText(LoadExamDate(db), QDateTime::currentDateTime()));
-    refreshTodayReview();
+    // The plan reads the whole answer log: after the window has painted, not before.
+    QTimer::singleShot(0, this, &MainWindow::refreshTodayReview);
     if (!questionCount_)
         countQuestions();
     statusPanels[0]->setText(QStringLiteral("正式版试题量：") + QString::number(*questionCount_));

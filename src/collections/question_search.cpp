@@ -103,8 +103,7 @@ void storeHits(Database& db, int functionType, const Scope& scope, const QString
 // exception, with what was done kept for the caller to commit. `t` is the trimmed text.
 void search(Database& db, int functionType, const QString& t, const SearchBoxes& boxes,
             SearchOutcome& outcome) {
-    db.exec(QStringLiteral("delete from  COLLECT_TREE where  FUNCTION_TYPE=%1").arg(functionType));
-    db.exec(QStringLiteral("delete from  tbl_collect where  FUNCTION_TYPE=%1").arg(functionType));
+    ClearCollection(db, functionType);
     if (t.toUcs4().size() < kShortestText) {
         refuse(outcome, QStringLiteral("您输入的查询条件不符合,请重新输入，必须大于2个字！"));
         return;

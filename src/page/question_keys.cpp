@@ -109,7 +109,7 @@ if(a[i].e.getBoundingClientRect().top<0)above=a[i].n;}return above||(a.length?a[
 function current(){return indexOf(pinned)>=0?pinned:firstInView();}
 function inQuestion(n,e){var a=anchors(),i=indexOf(n);if(i<0)return a.length===0;
 return follows(a[i].e,e)&&(i+1>=a.length||!follows(a[i+1].e,e));}
-function first(n,selector){var l=document.querySelectorAll(selector);var out=[];
+function within(n,selector){var l=document.querySelectorAll(selector);var out=[];
 for(var i=0;i<l.length;i++)if(inQuestion(n,l[i]))out.push(l[i]);return out;}
 // Scrolls a question to the top as a jump does; the scroll event it raises is the jump's.
 function show(e){var y=window.scrollY;e.scrollIntoView();jumped=window.scrollY!==y;}
@@ -131,12 +131,12 @@ window.korvaniQuestions={
 current:current,
 pin:function(n){var i=indexOf(n);if(i>=0)show(anchors()[i].e);pinned=n;},
 choose:function(letter){var n=current();
-var c=first(n,'input[type=radio],input[type=checkbox],select');
+var c=within(n,'input[type=radio],input[type=checkbox],select');
 for(var i=0;i<c.length;i++){var e=c[i];
 if(e.tagName==='SELECT'){for(var j=0;j<e.options.length;j++)if(e.options[j].value===letter){
 e.value=letter;e.dispatchEvent(new Event('change',{bubbles:true}));pinned=n;return n;}return 0;}
 if(e.value===letter&&!e.disabled){e.click();pinned=n;return n;}}return 0;},
-press:function(prefix,onlyWhen){var n=current();var b=first(n,'[id^="'+prefix+'"]')[0];
+press:function(prefix,onlyWhen){var n=current();var b=within(n,'[id^="'+prefix+'"]')[0];
 if(!b||(onlyWhen&&b.value!==onlyWhen))return 0;b.click();pinned=n;return n;},
 move:function(step){var a=anchors(),i=indexOf(current())+step;if(i<0||i>=a.length)return 0;
 show(a[i].e);pinned=a[i].n;return pinned;}

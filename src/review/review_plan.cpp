@@ -6,6 +6,7 @@
 #include "fsrs.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -21,13 +22,6 @@ struct Replayed {
     bool everWrong = false;
     bool booked = false;
 };
-
-bool hasTable(kv::Database& db, const char* name) {
-    return db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and "
-                                    "name=? collate nocase"),
-                     {QString::fromLatin1(name)})
-               .toInt() > 0;
-}
 
 // "yyyy-MM-ddTHH:mm:ss" to its day number.
 int dayOf(const QString& at) {
@@ -49,7 +43,7 @@ QList<PlannedQuestion> ReviewPlan(kv::Database& db, const QDate& on) {
         questions.append({levelId, kind, treeId, {}, false, false});
         return questions.last();
     };
-    if (hasTable(db, "KV_ANSWER_LOG")) {
+    if (db.hasTable(QStringLiteral("KV_ANSWER_LOG"))) {
         kv::Query log = db.prepare(QStringLiteral(
             "select SECTION_KIND, LEVEL_ID, TREE_ID, ANSWERED_AT, RIGHT from KV_ANSWER_LOG order "
             "by SECTION_KIND, LEVEL_ID, ANSWERED_AT, ID"));
@@ -106,16 +100,18 @@ QList<PlannedQuestion> ReviewPlan(kv::Database& db, const QDate& on) {
 
 void FillReviewCollection(kv::Database& db, const QList<PlannedQuestion>& plan) {
     kv::Transaction transaction(db);
-    db.exec(QStringLiteral("delete from tbl_collect where FUNCTION_TYPE=%1;"
-                           "delete from COLLECT_TREE where FUNCTION_TYPE=%1")
-                .arg(kReviewCollection));
+    ClearCollection(db, kReviewCollection);
+    QSet<qint64> filed;  // sections already in the collection's tree
     for (const PlannedQuestion& q : plan) {
         if (!q.due)
             continue;
         db.execute(QStringLiteral("insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,"
                                   "FUNCTION_TYPE) values (?,?,?,?)"),
                    {q.levelId, q.sectionKind, q.treeId, kReviewCollection});
-        AddToCollectTree(db, kReviewCollection, q.treeId);
+        if (!filed.contains(q.treeId)) {
+            filed.insert(q.treeId);
+            AddToCollectTree(db, kReviewCollection, q.treeId);
+        }
     }
     transaction.commit();
 }

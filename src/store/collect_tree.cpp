@@ -55,3 +55,8 @@ void PruneFavouriteTree(kv::Database& db, qint64 sectionId) {
         node = parent.toLongLong();
     }
 }
+
+void ClearCollection(kv::Database& db, int functionType) {
+    db.exec(QStringLiteral("delete from  COLLECT_TREE where  FUNCTION_TYPE=%1").arg(functionType));
+    db.exec(QStringLiteral("delete from  tbl_collect where  FUNCTION_TYPE=%1").arg(functionType));
+}

@@ -11,6 +11,10 @@ class Database;
 // and the chapter's top node, each unless present; walking up stops at the first node present.
 void AddToCollectTree(kv::Database& db, int functionType, qint64 sectionId);
 
+// Empties a collection that is made anew each time (search results, today's review): its tree
+// nodes and its questions.
+void ClearCollection(kv::Database& db, int functionType);
+
 // After favourites were removed: drops the section's node when no favourite is filed under it,
 // then each ancestor that no longer holds a node, at most three levels up.
 void PruneFavouriteTree(kv::Database& db, qint64 sectionId);

@@ -172,6 +172,13 @@ void Database::execute(const QString& sql, std::initializer_list<QVariant> param
     prepare(sql).bindAll(params).exec();
 }
 
+bool Database::hasTable(const QString& name) {
+    return scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and "
+                                 "name=? collate nocase"),
+                  {name})
+               .toInt() > 0;
+}
+
 QVariant Database::scalar(const QString& sql, std::initializer_list<QVariant> params) {
     Query q = prepare(sql);
     q.bindAll(params);

@@ -109,6 +109,9 @@ public:
     void exec(const QString& sql);
     // Runs one statement with bound parameters.
     void execute(const QString& sql, std::initializer_list<QVariant> params = {});
+    // Whether the bank holds a table of that name, whatever its case: banks written by older
+    // programs lack the program's own tables.
+    bool hasTable(const QString& name);
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, std::initializer_list<QVariant> params = {});
 

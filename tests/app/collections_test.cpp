@@ -125,6 +125,8 @@ TEST_F(Collections, FavouritesMadeInPracticeAreBrowsedAndRemovedInTheCollection)
 // A question answered wrong in practice comes back in today's review; answered right there, its
 // next review moves out of today.
 TEST_F(Collections, AWrongAnswerComesBackInTodaysReview) {
+    // Counted once the window has painted.
+    ASSERT_TRUE(waitFor([&] { return !main_.todayReview->text().isEmpty(); }));
     EXPECT_EQ(main_.todayReview->text(), QStringLiteral("今日复习：0 题"));
     main_.openTodayReview();
     EXPECT_TRUE(messages_.shown.last().startsWith(QStringLiteral("info: 今天没有需要复习的题目")));

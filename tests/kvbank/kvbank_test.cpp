@@ -194,18 +194,19 @@ TEST(KvbankPersonal, ListsWhatOfTheUsersOwnABankHoldsAndFailsOnWhatIsNoBank) {
     }
 }
 
+// The id of the bank's first single-choice question.
+QString firstSingleChoice(const QString& bank) {
+    kv::Database db;
+    db.open(bank, QByteArray(kBankKey));
+    return db.scalar(QStringLiteral("select min(LEVEL_ID) from ICOM_RADIO_LEVEL_TABLE")).toString();
+}
+
 // An answer logged by the tool is planned as the windows' answers are, and counts as the user's.
 TEST(KvbankReview, LogsAnswersAndPrintsThePlan) {
     QTemporaryDir dir;
     const QString bank = dir.filePath(QStringLiteral("bank.db3"));
     ASSERT_EQ(kvbank({QStringLiteral("create"), bank}).exitCode, 0);
-    QString id;
-    {
-        kv::Database db;
-        db.open(bank, QByteArray(kBankKey));
-        id = db.scalar(QStringLiteral("select min(LEVEL_ID) from ICOM_RADIO_LEVEL_TABLE"))
-                 .toString();
-    }
+    const QString id = firstSingleChoice(bank);
     const auto answer = [&](const char* judgment, const char* at) {
         return kvbank({QStringLiteral("answer"), bank, id, QLatin1String(judgment),
                        QStringLiteral("--at"), QLatin1String(at)});
@@ -248,13 +249,7 @@ TEST(KvbankReview, AKillWhileAnswersAreLoggedLeavesTheBankWhole) {
     QTemporaryDir dir;
     const QString bank = dir.filePath(QStringLiteral("bank.db3"));
     ASSERT_EQ(kvbank({QStringLiteral("create"), bank}).exitCode, 0);
-    QString id;
-    {
-        kv::Database db;
-        db.open(bank, QByteArray(kBankKey));
-        id = db.scalar(QStringLiteral("select min(LEVEL_ID) from ICOM_RADIO_LEVEL_TABLE"))
-                 .toString();
-    }
+    const QString id = firstSingleChoice(bank);
     for (const int ms : {150, 260, 370, 480}) {
         QProcess logging;
         logging.setChildProcessModifier([] { setpgid(0, 0); });

@@ -119,12 +119,7 @@ constexpr struct {
 QList<std::pair<const char*, qint64>> personalRows(kv::Database& db) {
     QList<std::pair<const char*, qint64>> rows;
     for (const auto& personal : kPersonalTables) {
-        const bool exists =
-            db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' "
-                                     "and name=? collate nocase"),
-                      {QString::fromLatin1(personal.table)})
-                .toInt() > 0;
-        if (!exists)
+        if (!db.hasTable(QString::fromLatin1(personal.table)))
             continue;
         const qint64 n =
             db.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(personal.table)))
