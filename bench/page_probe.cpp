@@ -86,7 +86,10 @@ int main(int argc, char* argv[]) {
             return 0;
         }
         if (command == QLatin1String("review")) {
-            CreateOwnTables(db);  // as the program's own opening of a bank does
+            // As the program has the bank after opening it and planning once: the memory kept
+            // beside a log written outside the program is worked out on the first plan.
+            CreateOwnTables(db);
+            CatchUpReviewState(db);
             const qint64 id =
                 db.scalar(QStringLiteral("select min(LEVEL_ID) from ICOM_RADIO_LEVEL_TABLE"))
                     .toLongLong();

@@ -1,80 +1,52 @@
 #include "review_plan.h"
 
+#include "answer_log.h"
 #include "collect_tree.h"
 #include "database.h"
 #include "exam_date.h"
 #include "fsrs.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
 #include <optional>
 #include <tuple>
 
-namespace {
-
-struct Replayed {
-    qint64 levelId = 0;
-    int sectionKind = 0;
-    qint64 treeId = 0;
-    fsrs::ItemState item;
-    bool everWrong = false;
-    bool booked = false;
-};
-
-// "yyyy-MM-ddTHH:mm:ss" to its day number.
-int dayOf(const QString& at) {
-    return int(QDate::fromString(at.left(10), QStringLiteral("yyyy-MM-dd")).toJulianDay());
-}
-
-}  // namespace
-
 QList<PlannedQuestion> ReviewPlan(kv::Database& db, const QDate& on) {
     const fsrs::Parameters parameters = fsrs::Parameters::Defaults();
-    QList<Replayed> questions;
-    QHash<QPair<int, qint64>, qsizetype> byKey;
-    const auto entry = [&](int kind, qint64 levelId, qint64 treeId) -> Replayed& {
-        const auto key = qMakePair(kind, levelId);
-        const auto found = byKey.constFind(key);
-        if (found != byKey.cend())
-            return questions[*found];
-        byKey.insert(key, questions.size());
-        questions.append({levelId, kind, treeId, {}, false, false});
-        return questions.last();
-    };
-    if (db.hasTable(QStringLiteral("KV_ANSWER_LOG"))) {
-        kv::Query log = db.prepare(QStringLiteral(
-            "select SECTION_KIND, LEVEL_ID, TREE_ID, ANSWERED_AT, RIGHT from KV_ANSWER_LOG order "
-            "by SECTION_KIND, LEVEL_ID, ANSWERED_AT, ID"));
-        while (log.next()) {
-            Replayed& q = entry(int(log.integer("SECTION_KIND")), log.integer("LEVEL_ID"),
-                                log.integer("TREE_ID"));
-            const bool right = log.integer("RIGHT") != 0;
-            q.everWrong = q.everWrong || !right;
-            q.item = fsrs::Review(q.item, dayOf(log.text("ANSWERED_AT")), fsrs::GradeFor(right),
-                                  parameters);
-        }
-    }
-    kv::Query book = db.prepare(QStringLiteral(
-        "select c.LEVEL_ID, c.TREE_ID, t.level_type from tbl_collect c left join "
-        "ICOM_QUESTION_TREE_TABLE t on t.tree_id=c.TREE_ID where c.FUNCTION_TYPE=3"));
-    while (book.next())
-        entry(int(book.integer("level_type")), book.integer("LEVEL_ID"), book.integer("TREE_ID"))
-            .booked = true;
-
     std::optional<int> examDay;
     if (const auto exam = LoadExamDate(db))
         examDay = int(exam->date().toJulianDay());
     const int today = int(on.toJulianDay());
+
+    CatchUpReviewState(db);
+    // Every question once answered wrong, then the wrong-answer book's other questions with what
+    // is known of them (nothing, when not answered since the log began).
+    kv::Query scheduled = db.prepare(QStringLiteral(
+        "select SECTION_KIND, LEVEL_ID, TREE_ID, STABILITY, DIFFICULTY, LAST_DAY from "
+        "KV_REVIEW_STATE where EVER_WRONG=1 union all select t.level_type, c.LEVEL_ID, "
+        "coalesce(s.TREE_ID, c.TREE_ID), s.STABILITY, s.DIFFICULTY, s.LAST_DAY from tbl_collect c "
+        "left join ICOM_QUESTION_TREE_TABLE t on t.tree_id=c.TREE_ID left join KV_REVIEW_STATE s "
+        "on s.SECTION_KIND=t.level_type and s.LEVEL_ID=c.LEVEL_ID where c.FUNCTION_TYPE=3 and "
+        "s.EVER_WRONG is not 1"));
     QList<PlannedQuestion> plan;
-    for (const Replayed& q : std::as_const(questions)) {
-        if (!q.booked && !q.everWrong)
+    QSet<QPair<int, qint64>> seen;  // a question booked twice is planned once
+    while (scheduled.next()) {
+        PlannedQuestion p{scheduled.integer("LEVEL_ID"),
+                          int(scheduled.integer("SECTION_KIND")),
+                          scheduled.integer("TREE_ID"),
+                          on,
+                          0,
+                          0,
+                          0,
+                          true};
+        if (seen.contains({p.sectionKind, p.levelId}))
             continue;
-        PlannedQuestion p{q.levelId, q.sectionKind, q.treeId, on, 0, 0, 0, true};
-        if (q.item.memory) {
-            const fsrs::MemoryState memory = *q.item.memory;
-            const int last = q.item.lastReviewDay;
+        seen.insert({p.sectionKind, p.levelId});
+        if (!scheduled.isNull("STABILITY")) {
+            const fsrs::MemoryState memory{scheduled.value("STABILITY").toDouble(),
+                                           scheduled.value("DIFFICULTY").toDouble()};
+            const int last = int(scheduled.integer("LAST_DAY"));
             // An exam day not after the last answer is over: the plan goes on without it.
             const std::optional<int> exam =
                 examDay && *examDay > last ? examDay : std::optional<int>();

@@ -8,8 +8,8 @@ class Database;
 }
 
 // The review plan of a candidate: which questions come back on which day, worked out with FSRS from
-// the answer log, and kept short of the exam day when one is set. Nothing is stored: the plan is
-// the log read again, so that it can never disagree with the answers given.
+// each question's memory kept beside the answer log, and kept short of the exam day when one is
+// set. The plan itself is not stored: the exam day and today change it without any answer.
 
 struct PlannedQuestion {
     qint64 levelId = 0;

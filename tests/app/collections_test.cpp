@@ -1,3 +1,4 @@
+#include "answer_log.h"
 #include "collect_tree.h"
 #include "data_tree.h"
 #include "main_window.h"
@@ -154,6 +155,7 @@ TEST_F(Collections, AWrongAnswerComesBackInTodaysReview) {
     db().execute(
         QStringLiteral("update KV_ANSWER_LOG set ANSWERED_AT=?"),
         {QDateTime::currentDateTime().addDays(-1).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))});
+    RebuildReviewState(db());  // the log was rewritten, not appended to
     main_.refreshTodayReview();
     EXPECT_EQ(main_.todayReview->text(), QStringLiteral("今日复习：1 题"));
 

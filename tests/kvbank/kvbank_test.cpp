@@ -273,6 +273,9 @@ TEST(KvbankReview, AKillWhileAnswersAreLoggedLeavesTheBankWhole) {
                                        "or ANSWERED_AT is null or RIGHT is null"))
                   .toInt(),
               0);
+    // The memory kept beside the log went in with the last whole answer, not before or after it.
+    EXPECT_EQ(db.scalar(QStringLiteral("select LOG_ID from KV_REVIEW_MARK")).toLongLong(),
+              db.scalar(QStringLiteral("select max(ID) from KV_ANSWER_LOG")).toLongLong());
 }
 
 TEST(KvbankCheck, FailsOnAnIncompleteOrForeignBank) {

@@ -1,4 +1,5 @@
 #include "review_plan.h"
+#include "answer_log.h"
 #include "exam_date.h"
 
 #include "program_folder.h"
@@ -78,6 +79,51 @@ TEST(ReviewPlan, PlansNoReviewAfterTheExamDay) {
             EXPECT_LE(last.nextReview, e.exam);
         else
             EXPECT_EQ(last.nextReview, free);
+    }
+}
+
+// The memory kept beside the log is the log replayed in time order, however the answers arrive:
+// one by one as the windows log them, late (a time before a question's last answer), or appended
+// by another program.
+TEST(ReviewPlan, KeptMemoryIsTheLogReplayedInTimeOrder) {
+    const struct {
+        qint64 levelId;
+        const char* at;
+        bool right;
+    } answers[] = {{101, "2026-03-01T09:00:00", false}, {103, "2026-03-01T09:02:00", false},
+                   {103, "2026-03-02T20:00:00", true},  {103, "2026-03-05T08:00:00", true},
+                   {101, "2026-03-03T10:00:00", true},  {103, "2026-03-04T07:00:00", false}};
+    const int n = int(std::size(answers));
+    const QList<QList<int>> arrivals = {{0, 1, 2, 3, 4, 5}, {5, 4, 3, 2, 1, 0}, {3, 0, 5, 1, 4, 2}};
+    const QDate on(2026, 3, 6);
+    QList<PlannedQuestion> first;
+    for (const QList<int>& order : arrivals) {
+        ProgramFolder folder(kBank);
+        kv::Database& db = folder.dm->db();
+        for (int i = 0; i < n; ++i) {
+            const auto& a = answers[order[i]];
+            const QDateTime at = QDateTime::fromString(QString::fromLatin1(a.at), Qt::ISODate);
+            if (i == n - 1)  // the last as another program appends it, without the kept memory
+                db.execute(QStringLiteral("insert into KV_ANSWER_LOG (LEVEL_ID,SECTION_KIND,"
+                                          "TREE_ID,ANSWERED_AT,RIGHT,PLACE) values (?,1,10,?,?,1)"),
+                           {a.levelId, QString::fromLatin1(a.at), a.right ? 1 : 0});
+            else
+                ASSERT_TRUE(LogAnswer(db, {a.levelId, 1, 10, a.right, AnswerPlace::Practice, at}));
+        }
+        const QList<PlannedQuestion> plan = ReviewPlan(db, on);
+        RebuildReviewState(db);
+        const QList<PlannedQuestion> replayed = ReviewPlan(db, on);
+        ASSERT_EQ(plan.size(), 3);
+        if (first.isEmpty())
+            first = replayed;
+        for (const QList<PlannedQuestion>& other : {replayed, first})
+            for (int i = 0; i < plan.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(plan[i].levelId, other[i].levelId);
+                EXPECT_EQ(plan[i].nextReview, other[i].nextReview);
+                EXPECT_DOUBLE_EQ(plan[i].stability, other[i].stability);
+                EXPECT_DOUBLE_EQ(plan[i].difficulty, other[i].difficulty);
+            }
     }
 }
 

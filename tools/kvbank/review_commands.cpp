@@ -60,6 +60,7 @@ int DueCommand(const QString& path, const QString& on, QTextStream& out, QTextSt
     }
     kv::Database db;
     db.open(path, QByteArray(kBankKey));
+    CreateOwnTables(db);
     for (const PlannedQuestion& q : ReviewPlan(db, day))
         out << q.levelId << '\t' << q.nextReview.toString(QStringLiteral("yyyy-MM-dd")) << '\t'
             << QString::number(q.stability, 'f', 4) << '\t' << QString::number(q.difficulty, 'f', 4)
