@@ -3,6 +3,7 @@
 #include "app_path.h"
 #include "process_log.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,6 +11,38 @@
 #include <QPixmap>
 
 #include <utility>
+
+namespace {
+
+// Whether the candidate's last press was a key rather than a mouse button. Qt also says a Tab
+// reached a widget when focus leaves a panel that hides (a click on 首页 hides the list that had
+// it), which is no keyboard use at all.
+class LastPress : public QObject {
+public:
+    static bool wasKey() {
+        static LastPress* const watcher = [] {
+            auto* w = new LastPress(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(w);
+            return w;
+        }();
+        return watcher->key_;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            key_ = true;
+        else if (event->type() == QEvent::MouseButtonPress)
+            key_ = false;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    using QObject::QObject;
+    bool key_ = false;
+};
+
+}  // namespace
 
 QString PicturePath(const QString& fileName) {
     return AppPath() + QStringLiteral("images/") + fileName;
@@ -54,6 +87,7 @@ PictureButton::PictureButton(QWidget* parent, const QString& picture, bool shift
 }
 
 void PictureButton::setCaption(const QString& caption, const QString& key) {
+    LastPress::wasKey();  // watching from now on, before the first key
     setAccessibleName(caption);
     setToolTip(key.isEmpty() ? caption : QStringLiteral("%1（%2）").arg(caption, key));
     setFocusPolicy(Qt::TabFocus);
@@ -72,7 +106,8 @@ void PictureButton::focusInEvent(QFocusEvent* event) {
     // Only the keyboard's own way here is shown: a window that opens with the focus on its first
     // button shows no frame on it.
     keyboardFocus_ =
-        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) &&
+        LastPress::wasKey();
     update();
     QLabel::focusInEvent(event);
 }

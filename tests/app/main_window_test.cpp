@@ -1,6 +1,7 @@
 #include "main_window.h"
 #include "app_path.h"
 #include "picture_button.h"
+#include "practice_panel.h"
 #include "program_folder.h"
 #include "recording_presenter.h"
 #include "set_date_window.h"
@@ -17,6 +18,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -194,6 +196,37 @@ TEST(MainWindow, PictureButtonsAreNamedAndReachedByTheKeyboard) {
     QTest::keyClick(notes, Qt::Key_Space);
     QTest::keyClick(notes, Qt::Key_Return);  // Enter stays the window's
     EXPECT_EQ(clicks, 1);
+}
+
+// The keyboard's frame shows on a picture button reached by Tab, not on the one the focus falls to
+// when a click hides the panel that had it.
+TEST(MainWindow, OnlyTheKeyboardFramesAPictureButton) {
+    ProgramFolder folder(kBank);
+    RecordingPresenter messages;
+    AppContext app = folder.context(messages);
+    MainWindow window(app);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto framed = [] {
+        auto* b = qobject_cast<PictureButton*>(QApplication::focusWidget());
+        if (!b)
+            return false;
+        const QImage picture = b->grab().toImage();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) == QColor(0xF5, 0x7C, 0x00))
+                    return true;
+        return false;
+    };
+    window.openPracticePanel();
+    window.practicePanel->sectionGrid->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(window.findChild<PictureButton*>(QStringLiteral("Img_HomePage")),
+                      Qt::LeftButton);
+    ASSERT_FALSE(window.practicePanel->isVisible());
+    EXPECT_FALSE(framed());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(framed());
 }
 
 // The second click of a fast double click on a screen that closes under the mouse reaches the
