@@ -104,7 +104,7 @@ int main(int argc, char* argv[]) {
         }
         if (command == QLatin1String("exam")) {
             timed("assembly", [&] { AssemblePaper(db); });
-            timed("hand-in", [&] { HandInPaper(db); });
+            timed("hand-in", [&] { HandInPaper(db, std::nullopt); });
             return 0;
         }
     } catch (const kv::DbError& e) {

@@ -23,6 +23,7 @@
 #include "review_plan.h"
 #include "search_window.h"
 #include "set_date_window.h"
+#include "statistics_window.h"
 #include "syllabus_panel.h"
 #include "update_check.h"
 #include "web_browser_view.h"
@@ -226,6 +227,12 @@ QWidget* MainWindow::makeHomePanel() {
         QStringLiteral("color: #0F7FC4; font-size: 15px; font-weight: bold; "
                        "text-decoration: underline;"));
     todayReview->installEventFilter(this);
+    statisticsLink = new QLabel(QStringLiteral("学习统计"), home);
+    statisticsLink->setObjectName(QStringLiteral("statisticsLink"));
+    statisticsLink->move(400, 272);
+    statisticsLink->setCursor(Qt::PointingHandCursor);
+    statisticsLink->setStyleSheet(todayReview->styleSheet());
+    statisticsLink->installEventFilter(this);
 
     homeSpot(home, "Image10", 245, 102)->resize(485, 1);
     homeSpot(home, "Image17", 245, 148)->resize(485, 1);
@@ -392,11 +399,28 @@ void MainWindow::openTodayReview() {
     showPanel(collectionPanel);
 }
 
+void MainWindow::openStatistics() {
+    if (!statistics_) {
+        statistics_ = std::make_unique<StatisticsWindow>(app_);
+        connect(statistics_.get(), &StatisticsWindow::chapterChosen, this, [this](qint64 chapter) {
+            openChapter(chapter);
+            BringForward(this);
+        });
+        statistics_->move(geometry().center() - statistics_->rect().center());
+    }
+    BringForward(statistics_.get());
+    statistics_->refresh();
+}
+
 void MainWindow::openPracticePanel() {
+    openChapter(std::nullopt);
+}
+
+void MainWindow::openChapter(std::optional<qint64> chapter) {
     clearCollectionView();
     currentFunction = QStringLiteral("9");
     showPanel(practicePanel);
-    practicePanel->enter();
+    practicePanel->enter(chapter);
 }
 
 PageHooks MainWindow::pageHooks(AppContext& app) {
@@ -603,6 +627,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == todayReview) {
         openTodayReview();
+        return true;
+    }
+    if (watched == statisticsLink) {
+        openStatistics();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -23,6 +23,7 @@ class DataTree;
 class PracticeWindow;
 class RestoreWindow;
 class SearchWindow;
+class StatisticsWindow;
 class SetDateWindow;
 class QLabel;
 class QTreeWidgetItem;
@@ -58,6 +59,7 @@ public:
     QLabel* daysToExam;
     // "今日复习": the questions the review plan brings back today.
     QLabel* todayReview;
+    QLabel* statisticsLink;
 
     QList<QLabel*> statusPanels;  // the four panels of the status bar
     QTimer updateCheckDelay;      // the update check, a second after the window first shows
@@ -65,6 +67,8 @@ public:
     PictureButton* button(const QString& name) const;
     // Chapter practice (the toolbar's question bank and the home page's start button).
     void openPracticePanel();
+    // The practice panel with this chapter chosen (the first one when there is no such chapter).
+    void openChapter(std::optional<qint64> chapter);
     // The syllabus.
     void openSyllabus();
     // The collections: favourites, notes, the wrong-answer book, and the search results once
@@ -74,6 +78,10 @@ public:
     void openWrongAnswers();
     // The questions due today, in the collection browser; or when the next review falls.
     void openTodayReview();
+    // "学习统计": the progress page, its numbers gathered anew; a chapter clicked there opens its
+    // practice.
+    void openStatistics();
+    StatisticsWindow* statisticsWindow() const { return statistics_.get(); }
     void refreshTodayReview();
     // On a page of the wrong-answer book: each question's next review, or 已掌握.
     void showReviewNotes();
@@ -142,4 +150,5 @@ private:
     std::unique_ptr<RestoreWindow> restore_;
     std::unique_ptr<SearchWindow> search_;
     std::unique_ptr<SetDateWindow> setDate_;
+    std::unique_ptr<StatisticsWindow> statistics_;  // made at its first opening
 };

@@ -627,7 +627,7 @@ void ExamWindow::handIn() {
     pageView->runPendingActions();
     scored_ = true;
     try {
-        HandInPaper(app_.bank.db());
+        HandInPaper(app_.bank.db(), kExamSeconds - secondsShown_);
     } catch (const std::exception& e) {
         // Nothing was recorded; the candidate may try again.
         scored_ = false;

@@ -2,6 +2,9 @@
 
 #include "collect_tree.h"
 #include "database.h"
+#include "logging.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -78,13 +81,37 @@ void countAndBook(kv::Database& db) {
     }
 }
 
+// The score table just written, kept as one more paper of the history. Within the hand-in's
+// transaction, under a savepoint of its own: the history is the program's addition, and its
+// failure must not cost the candidate the specified hand-in.
+void keepInHistory(kv::Database& db, std::optional<int> secondsUsed) {
+    db.exec(QStringLiteral("SAVEPOINT history"));
+    try {
+        db.execute(QStringLiteral("insert into KV_EXAM_HISTORY (HANDED_IN_AT, SECONDS_USED, SCORE, "
+                                  "AVAILABLE) select ?, ?, total(SCORE), total(SCORE_TOTAL) from "
+                                  "TBL_KNOWLEDGE_SCORE"),
+                   {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
+                    secondsUsed ? QVariant(*secondsUsed) : QVariant()});
+        db.exec(QStringLiteral(
+            "insert into KV_EXAM_HISTORY_PART (PAPER_ID, PART_ID, TITLE, ITEMS, RIGHT_COUNT, "
+            "SCORE, AVAILABLE, ACCURACY) select last_insert_rowid(), SUBJECT_TYPE_ID, "
+            "SUBJECT_TYPE_TITLE, PROBLEM_TOTAL, RIGHT_TOTAL, SCORE, SCORE_TOTAL, ACCURACY from "
+            "TBL_KNOWLEDGE_SCORE"));
+        db.exec(QStringLiteral("RELEASE history"));
+    } catch (const kv::DbError& e) {
+        qCWarning(lcStore) << "exam result not kept in the history:" << e.message();
+        db.exec(QStringLiteral("ROLLBACK TO history; RELEASE history"));
+    }
+}
+
 }  // namespace
 
-QVector<PartScore> HandInPaper(kv::Database& db) {
+QVector<PartScore> HandInPaper(kv::Database& db, std::optional<int> secondsUsed) {
     try {
         // The emptied score table joins the transaction, so that a failure keeps the last scores.
         kv::Transaction transaction(db);
         countAndBook(db);
+        keepInHistory(db, secondsUsed);
         transaction.commit();
     } catch (const kv::DbError& e) {
         throw kv::DbError(

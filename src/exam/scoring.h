@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
 #include <utility>
 
 namespace kv {
@@ -25,10 +26,13 @@ struct PartScore {
 // the first part without items in the paper, and books every wrongly answered item of those parts
 // into the wrong-answer book (collection 3) unless it is there already. Returns the score table
 // as written, for the report.
+// The paper's result is also added to the exam history, with the time and the seconds the
+// candidate used (none when not known); a history that cannot be written is logged and the
+// hand-in goes on without it.
 // All of it is one transaction: when a statement fails, the score table and the book stay as
 // they were and a kv::DbError says that the hand-in was not recorded and why; the caller then
 // stays in its answering state.
-QVector<PartScore> HandInPaper(kv::Database& db);
+QVector<PartScore> HandInPaper(kv::Database& db, std::optional<int> secondsUsed);
 
 // The mark of every answerable item of the paper (IF_TRUE: 0 not answered, 1 right, 2 wrong), by
 // its lsid.

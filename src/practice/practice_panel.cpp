@@ -74,10 +74,13 @@ void PracticePanel::openSection(int row) {
         Q_EMIT sectionOpened(sections_[row]);
 }
 
-void PracticePanel::enter() {
+void PracticePanel::enter(std::optional<qint64> chapter) {
     // The tree is read anew on every opening, so that a restored bank shows at once.
     chapterTree->fill(ChapterTreeRows(app_.bank.db()));
-    if (QTreeWidgetItem* node = chapterTree->selectSecondNode())
+    QTreeWidgetItem* node = chapter ? chapterTree->selectKey(*chapter) : nullptr;
+    if (!node)
+        node = chapterTree->selectSecondNode();
+    if (node)
         chooseChapter(node);
 }
 

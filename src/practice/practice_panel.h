@@ -21,8 +21,9 @@ public:
     DataTree* chapterTree;
     QTableWidget* sectionGrid;
 
-    // Opening the panel: the first chapter of the first subject is chosen and its sections listed.
-    void enter();
+    // Opening the panel: the chapter asked for, or else the first chapter of the first subject, is
+    // chosen and its sections listed.
+    void enter(std::optional<qint64> chapter = std::nullopt);
     // A click in the chapter tree: a chapter lists its sections; a subject changes nothing.
     void chooseChapter(QTreeWidgetItem* node);
     std::optional<SectionRow> currentSection() const;

@@ -5,6 +5,7 @@
 #include "logging.h"
 
 #include <QDate>
+#include <QMap>
 
 #include <algorithm>
 #include <tuple>
@@ -25,6 +26,7 @@ struct KeptState {
     fsrs::ItemState item;
     QString lastAt;
     bool everWrong = false;
+    bool lastRight = false;
 };
 
 // "yyyy-MM-ddTHH:mm:ss" to its day number.
@@ -35,6 +37,7 @@ int dayOf(const QString& at) {
 void fold(KeptState& state, const QString& at, bool right, const fsrs::Parameters& parameters) {
     state.item = fsrs::Review(state.item, dayOf(at), fsrs::GradeFor(right), parameters);
     state.everWrong = state.everWrong || !right;
+    state.lastRight = right;
     state.lastAt = at;
 }
 
@@ -50,8 +53,8 @@ void foldQuestion(kv::Database& db, const LogRow* first, const LogRow* end,
     bool kept = false;
     {
         kv::Query& read = db.reusable(QStringLiteral(
-            "select TREE_ID, STABILITY, DIFFICULTY, LAST_DAY, LAST_AT, EVER_WRONG from "
-            "KV_REVIEW_STATE where SECTION_KIND=? and LEVEL_ID=?"));
+            "select TREE_ID, STABILITY, DIFFICULTY, LAST_DAY, LAST_AT, EVER_WRONG, LAST_RIGHT "
+            "from KV_REVIEW_STATE where SECTION_KIND=? and LEVEL_ID=?"));
         read.bindAll({first->sectionKind, first->levelId});
         if (read.next()) {
             kept = true;
@@ -61,6 +64,7 @@ void foldQuestion(kv::Database& db, const LogRow* first, const LogRow* end,
             state.item.lastReviewDay = int(read.integer("LAST_DAY"));
             state.lastAt = read.text("LAST_AT");
             state.everWrong = read.integer("EVER_WRONG") != 0;
+            state.lastRight = read.integer("LAST_RIGHT") != 0;
         }
         read.reset();
     }
@@ -68,7 +72,7 @@ void foldQuestion(kv::Database& db, const LogRow* first, const LogRow* end,
         // Answered before what has been folded already: the order of reviews changed, so the
         // question is replayed from its whole log, which holds these answers too.
         const qint64 treeId = state.treeId;
-        state = KeptState{treeId, {}, {}, false};
+        state = KeptState{treeId, {}, {}, false, false};
         kv::Query& all = db.reusable(
             QStringLiteral("select ANSWERED_AT, RIGHT from KV_ANSWER_LOG where SECTION_KIND=? "
                            "and LEVEL_ID=? order by ANSWERED_AT, ID"));
@@ -84,11 +88,11 @@ void foldQuestion(kv::Database& db, const LogRow* first, const LogRow* end,
     }
     kv::Query& write = db.reusable(
         QStringLiteral("insert or replace into KV_REVIEW_STATE (SECTION_KIND, LEVEL_ID, TREE_ID, "
-                       "STABILITY, DIFFICULTY, LAST_DAY, LAST_AT, EVER_WRONG) values "
-                       "(?, ?, ?, ?, ?, ?, ?, ?)"));
+                       "STABILITY, DIFFICULTY, LAST_DAY, LAST_AT, EVER_WRONG, LAST_RIGHT) "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     write.bindAll({first->sectionKind, first->levelId, state.treeId, state.item.memory->stability,
                    state.item.memory->difficulty, state.item.lastReviewDay, state.lastAt,
-                   state.everWrong ? 1 : 0});
+                   state.everWrong ? 1 : 0, state.lastRight ? 1 : 0});
     write.exec();
 }
 
@@ -108,6 +112,17 @@ void foldNewAnswers(kv::Database& db) {
     if (rows.isEmpty())
         return;
     const qint64 last = rows.last().id;
+    QMap<QString, qint64> perDay;
+    for (const LogRow& row : std::as_const(rows))
+        ++perDay[row.at.left(10)];
+    for (auto day = perDay.cbegin(); day != perDay.cend(); ++day) {
+        // The bank's engine predates "on conflict ... do update".
+        db.execute(
+            QStringLiteral("insert or ignore into KV_ANSWER_DAY (DAY, ANSWERS) values (?, 0)"),
+            {day.key()});
+        db.execute(QStringLiteral("update KV_ANSWER_DAY set ANSWERS=ANSWERS+? where DAY=?"),
+                   {day.value(), day.key()});
+    }
     std::sort(rows.begin(), rows.end(), [](const LogRow& a, const LogRow& b) {
         return std::tie(a.sectionKind, a.levelId, a.at, a.id) <
                std::tie(b.sectionKind, b.levelId, b.at, b.id);
@@ -157,7 +172,8 @@ void CatchUpReviewState(kv::Database& db) {
 
 void RebuildReviewState(kv::Database& db) {
     kv::Transaction transaction(db);
-    db.exec(QStringLiteral("delete from KV_REVIEW_STATE; delete from KV_REVIEW_MARK"));
+    db.exec(QStringLiteral(
+        "delete from KV_REVIEW_STATE; delete from KV_REVIEW_MARK; delete from KV_ANSWER_DAY"));
     foldNewAnswers(db);
     transaction.commit();
 }

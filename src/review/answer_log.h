@@ -11,8 +11,8 @@ class Database;
 // the question (its id within the level table of its section's kind), the section, the time,
 // right or wrong, and where it was given. The log is the candidate's own data, and what review
 // planning and progress are worked out from. Beside it the bank keeps each answered question's
-// memory as FSRS has it after the question's last answer, so that a plan reads one row a question
-// instead of the whole log.
+// memory as FSRS has it after the question's last answer, and the number of answers each day, so
+// that a plan or the statistics read one row a question or a day instead of the whole log.
 
 enum class AnswerPlace { Practice = 1, Collection = 2, Exam = 3 };
 

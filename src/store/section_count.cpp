@@ -1,5 +1,7 @@
 #include "section_count.h"
 
+#include <QStringList>
+
 namespace {
 
 // Where each kind's questions are numbered, and which of its rows are questions.
@@ -47,4 +49,15 @@ QString KindCountStatement(qint64 kind) {
         .arg(highestOf(*c).replace(QStringLiteral("max(LEVEL_CODE)"),
                                    QStringLiteral("max(LEVEL_CODE) highest")))
         .arg(kind);
+}
+
+QString AllSectionCountsStatement() {
+    QStringList parts;
+    for (const Counted& c : kCounted)
+        parts.append(QStringLiteral("select TREE_ID, max(LEVEL_CODE) from %1 where %2TREE_ID in "
+                                    "(select TREE_ID from ICOM_QUESTION_TREE_TABLE where "
+                                    "level_type=%3) group by TREE_ID")
+                         .arg(QLatin1String(c.table), QLatin1String(c.questionsOnly))
+                         .arg(c.kind));
+    return parts.join(QStringLiteral(" union all "));
 }

@@ -9,3 +9,6 @@ QString SectionCountStatement(qint64 kind);
 
 // The same for every section of a kind at once: the sum of their highest question numbers.
 QString KindCountStatement(qint64 kind);
+
+// Every section's count at once, whatever its kind: rows of its TREE_ID and its count.
+QString AllSectionCountsStatement();

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -99,12 +100,24 @@ QTreeWidgetItem* DataTree::selectSecondNode() {
         if (QTreeWidgetItem* node = nodeAt(position))
             node->setExpanded(false);
     QTreeWidgetItem* node = nodeAt(1);
-    if (node) {
-        // The chosen node is shown, as a selection should be.
-        for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
-            p->setExpanded(true);
-        setCurrentItem(node);
-        scrollToItem(node);
-    }
+    if (node)
+        select(node);
     return node;
+}
+
+QTreeWidgetItem* DataTree::selectKey(qint64 key) {
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if (keyOf(*it) == key) {
+            select(*it);
+            return *it;
+        }
+    return nullptr;
+}
+
+void DataTree::select(QTreeWidgetItem* node) {
+    // The chosen node is shown, as a selection should be.
+    for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    setCurrentItem(node);
+    scrollToItem(node);
 }

@@ -22,6 +22,8 @@ public:
     // Collapses the first two nodes and selects, and shows, the node at place 1: the first child
     // of the first top node. Null for a tree of fewer nodes.
     QTreeWidgetItem* selectSecondNode();
+    // Selects, and shows, the node of this key; null when there is none.
+    QTreeWidgetItem* selectKey(qint64 key);
 
 Q_SIGNALS:
     // The user chose a node: clicked it, or moved to it with the keyboard.
@@ -31,5 +33,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void select(QTreeWidgetItem* node);
     Icons icons_;
 };

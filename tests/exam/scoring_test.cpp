@@ -128,7 +128,7 @@ TEST(HandInScoring, CountsEachPartAndBooksTheWrongAnswersOnce) {
         db.exec(QString::fromUtf8(c.answers));
         if (c.error) {
             try {
-                HandInPaper(db);
+                HandInPaper(db, 300);
                 ADD_FAILURE() << "the hand-in did not fail";
             } catch (const kv::DbError& e) {
                 EXPECT_TRUE(e.message().startsWith(QStringLiteral("交卷未能完成")) &&
@@ -136,8 +136,13 @@ TEST(HandInScoring, CountsEachPartAndBooksTheWrongAnswersOnce) {
                     << e.message().toStdString();
             }
         } else {
-            EXPECT_EQ(text(HandInPaper(db)), c.scores);
+            EXPECT_EQ(text(HandInPaper(db, 300)), c.scores);
         }
+        // Each paper handed in is also kept in the history, with its parts as scored.
+        EXPECT_EQ(StoredRows(db, "PART_ID,TITLE,ITEMS,RIGHT_COUNT,AVAILABLE,SCORE,ACCURACY",
+                             "KV_EXAM_HISTORY_PART", "1"),
+                  c.error ? "" : c.scores);
+        EXPECT_EQ(StoredRows(db, "SECONDS_USED", "KV_EXAM_HISTORY", "1"), c.error ? "" : "300");
         EXPECT_EQ(
             StoredRows(db,
                        "SUBJECT_TYPE_ID,SUBJECT_TYPE_TITLE,PROBLEM_TOTAL,RIGHT_TOTAL,SCORE_TOTAL,"
@@ -151,6 +156,18 @@ TEST(HandInScoring, CountsEachPartAndBooksTheWrongAnswersOnce) {
                              "COLLECT_TREE", "FUNCTION_TYPE=3"),
                   c.tree);
     }
+}
+
+// A history that cannot be written costs the candidate nothing of the hand-in.
+TEST(HandIn, AFailingHistoryLeavesTheHandInWhole) {
+    ProgramFolder folder(kPaper);
+    kv::Database& db = folder.dm->db();
+    db.exec(
+        QStringLiteral("update ICOM_Person_Machine set IF_TRUE=2 where level_id=101;"
+                       "drop table KV_EXAM_HISTORY_PART"));
+    EXPECT_EQ(HandInPaper(db, std::nullopt).size(), 4);
+    EXPECT_EQ(StoredRows(db, "LEVEL_ID", "tbl_collect", "FUNCTION_TYPE=3"), "101");
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from KV_EXAM_HISTORY")).toInt(), 0);
 }
 
 TEST(KvbankHandIn, PrintsTheScoreTableOrTheFailure) {

@@ -8,6 +8,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -242,6 +245,35 @@ TEST(KvbankReview, LogsAnswersAndPrintsThePlan) {
     EXPECT_EQ(kvbank({QStringLiteral("due"), bank, QStringLiteral("--on"), QStringLiteral("soon")})
                   .exitCode,
               2);
+}
+
+// The statistics as JSON: the names the page draws from, the numbers of the answers logged.
+TEST(KvbankStats, PrintsTheNumbersOfTheStatisticsAsJson) {
+    QTemporaryDir dir;
+    const QString bank = dir.filePath(QStringLiteral("bank.db3"));
+    ASSERT_EQ(kvbank({QStringLiteral("create"), bank}).exitCode, 0);
+    ASSERT_EQ(
+        kvbank({QStringLiteral("answer"), bank, firstSingleChoice(bank), QStringLiteral("wrong"),
+                QStringLiteral("--at"), QStringLiteral("2026-03-01T09:00:00")})
+            .exitCode,
+        0);
+    const auto r = kvbank(
+        {QStringLiteral("stats"), bank, QStringLiteral("--on"), QStringLiteral("2026-03-01")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject stats = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(stats[QStringLiteral("papers")].toArray().size(), 0);
+    const QJsonObject weakest = stats[QStringLiteral("chapters")][0].toObject();
+    EXPECT_EQ(weakest[QStringLiteral("answered")].toInteger(), 1);
+    EXPECT_EQ(weakest[QStringLiteral("right")].toInteger(), 0);
+    EXPECT_GT(weakest[QStringLiteral("questions")].toInteger(), 1);
+    const QJsonObject today = stats[QStringLiteral("days")].toArray().last().toObject();
+    EXPECT_EQ(today[QStringLiteral("date")].toString(), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(today[QStringLiteral("answers")].toInteger(), 1);
+    EXPECT_EQ(stats[QStringLiteral("due7")].toInteger(), 1);
+    EXPECT_EQ(
+        kvbank({QStringLiteral("stats"), bank, QStringLiteral("--on"), QStringLiteral("soon")})
+            .exitCode,
+        2);
 }
 
 // A program killed outright while it logs answers leaves the bank whole, and the log of whole rows.

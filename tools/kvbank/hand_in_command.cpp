@@ -1,6 +1,7 @@
 #include "bank_connection.h"
 #include "database.h"
 #include "exam_commands.h"
+#include "own_tables.h"
 #include "scoring.h"
 
 #include <QLocale>
@@ -17,7 +18,8 @@ QString shortest(double value) {
 int HandInCommand(const QString& file, QTextStream& out, QTextStream&) {
     kv::Database db;
     db.open(file, QByteArray(kBankKey));
-    const QVector<PartScore> scores = HandInPaper(db);
+    CreateOwnTables(db);
+    const QVector<PartScore> scores = HandInPaper(db, std::nullopt);  // no clock ran
     // The score report's columns, tab-separated.
     out << QStringLiteral("题型名称\t试题数目\t答对数目\t总分\t得分\t正确率\n");
     for (const PartScore& s : scores)

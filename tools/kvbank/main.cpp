@@ -53,6 +53,12 @@ const char kUsage[] =
     "                                               line, tab-separated: id, next review, "
     "stability,\n"
     "                                               difficulty, predicted recall, due or -\n"
+    "  kvbank stats FILE --on YYYY-MM-DD            print the study statistics on that day as "
+    "JSON:\n"
+    "                                               papers, chapters (answered: questions answered,"
+    "\n"
+    "                                               right: last answered right), days, due7, "
+    "recall\n"
     "  kvbank render-feedback FILE KIND ID          print the error report's page body of\n"
     "                                               question ID of a section of kind KIND\n"
     "-- ends the options: what follows it is taken as it is, so that a TEXT may start with --.\n"
@@ -112,6 +118,7 @@ constexpr struct {
     {"TBL_KNOWLEDGE_SCORE", "simulated exam scores"},
     {"KV_EXAM_SITTING", "the time left and flags of a simulated exam"},
     {"KV_ANSWER_LOG", "answers given"},
+    {"KV_EXAM_HISTORY", "papers handed in"},
     {"TBL_ERROR_FEEDBACK", "reports of faulty questions"},
 };
 
@@ -335,6 +342,9 @@ int run(const QStringList& argv) {
         if (command == QLatin1String("due") && args.positional.size() == 1)
             return DueCommand(args.positional[0], args.options.value(QStringLiteral("--on")), out,
                               err);
+        if (command == QLatin1String("stats") && args.positional.size() == 1)
+            return StatsCommand(args.positional[0], args.options.value(QStringLiteral("--on")), out,
+                                err);
         if (command == QLatin1String("render-feedback") && args.positional.size() == 3)
             return renderFeedback(args.positional[0], args.positional[1], args.positional[2], out,
                                   err);

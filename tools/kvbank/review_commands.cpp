@@ -5,8 +5,12 @@
 #include "database.h"
 #include "own_tables.h"
 #include "review_plan.h"
+#include "study_stats.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+
+#include <functional>
 
 namespace {
 
@@ -52,18 +56,37 @@ int AnswerCommand(const QString& path, const QString& levelId, const QString& ju
     return 1;
 }
 
-int DueCommand(const QString& path, const QString& on, QTextStream& out, QTextStream& err) {
+namespace {
+
+// Runs `print` on the bank as the program has it open, for the day of --on.
+int onDay(const char* command, const QString& path, const QString& on, QTextStream& err,
+          const std::function<void(kv::Database&, const QDate&)>& print) {
     const QDate day = QDate::fromString(on, QStringLiteral("yyyy-MM-dd"));
     if (!day.isValid()) {
-        err << "kvbank: due takes --on YYYY-MM-DD\n";
+        err << "kvbank: " << command << " takes --on YYYY-MM-DD\n";
         return 2;
     }
     kv::Database db;
     db.open(path, QByteArray(kBankKey));
     CreateOwnTables(db);
-    for (const PlannedQuestion& q : ReviewPlan(db, day))
-        out << q.levelId << '\t' << q.nextReview.toString(QStringLiteral("yyyy-MM-dd")) << '\t'
-            << QString::number(q.stability, 'f', 4) << '\t' << QString::number(q.difficulty, 'f', 4)
-            << '\t' << QString::number(q.recall, 'f', 4) << '\t' << (q.due ? "due" : "-") << '\n';
+    print(db, day);
     return 0;
+}
+
+}  // namespace
+
+int DueCommand(const QString& path, const QString& on, QTextStream& out, QTextStream& err) {
+    return onDay("due", path, on, err, [&](kv::Database& db, const QDate& day) {
+        for (const PlannedQuestion& q : ReviewPlan(db, day))
+            out << q.levelId << '\t' << q.nextReview.toString(QStringLiteral("yyyy-MM-dd")) << '\t'
+                << QString::number(q.stability, 'f', 4) << '\t'
+                << QString::number(q.difficulty, 'f', 4) << '\t'
+                << QString::number(q.recall, 'f', 4) << '\t' << (q.due ? "due" : "-") << '\n';
+    });
+}
+
+int StatsCommand(const QString& path, const QString& on, QTextStream& out, QTextStream& err) {
+    return onDay("stats", path, on, err, [&](kv::Database& db, const QDate& day) {
+        out << QJsonDocument(StudyStatsJson(GatherStudyStats(db, day))).toJson();
+    });
 }

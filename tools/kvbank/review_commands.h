@@ -9,3 +9,5 @@ int AnswerCommand(const QString& path, const QString& levelId, const QString& ju
                   const QString& at, QTextStream& out, QTextStream& err);
 // kvbank due FILE --on YYYY-MM-DD: the review plan on that day, a question a line.
 int DueCommand(const QString& path, const QString& on, QTextStream& out, QTextStream& err);
+// kvbank stats FILE --on YYYY-MM-DD: the numbers of the study statistics on that day, as JSON.
+int StatsCommand(const QString& path, const QString& on, QTextStream& out, QTextStream& err);
