@@ -5,6 +5,7 @@
 //   page_probe search BANK TEXT          search every scope and store the hits
 //   page_probe exam BANK                 assemble a paper, then hand it in
 //   page_probe review BANK               log one answer, then work out the review plan
+//   page_probe stats BANK [CHART_SCRIPT]  gather the study statistics and build their page
 // Opening the bank is not timed. Output: "<what> <microseconds>" lines.
 
 #include "answer_log.h"
@@ -18,9 +19,12 @@
 #include "question_search.h"
 #include "review_plan.h"
 #include "scoring.h"
+#include "study_page.h"
+#include "study_stats.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,7 +63,7 @@ int main(int argc, char* argv[]) {
     if (args.size() < 2) {
         std::fputs(
             "usage: page_probe practice|collection BANK TREE_ID | search BANK TEXT | "
-            "exam BANK | review BANK\n",
+            "exam BANK | review BANK | stats BANK [CHART_SCRIPT]\n",
             stderr);
         return 2;
     }
@@ -100,6 +104,21 @@ int main(int argc, char* argv[]) {
             qsizetype planned = 0;
             timed("plan", [&] { planned = ReviewPlan(db, QDate::currentDate()).size(); });
             std::printf("planned %lld\n", static_cast<long long>(planned));
+            return 0;
+        }
+        if (command == QLatin1String("stats")) {
+            QByteArray script;
+            if (args.size() == 3) {
+                QFile chart(args[2]);
+                if (chart.open(QIODevice::ReadOnly))
+                    script = chart.readAll();
+            }
+            CreateOwnTables(db);
+            QByteArray shown;
+            timed("stats", [&] {
+                shown = StudyStatsPage(GatherStudyStats(db, QDate::currentDate()), script);
+            });
+            std::printf("bytes %lld\n", static_cast<long long>(shown.size()));
             return 0;
         }
         if (command == QLatin1String("exam")) {

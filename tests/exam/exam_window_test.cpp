@@ -270,6 +270,11 @@ TEST_F(ExamWindowTest, AnswersAreRecordedAsGivenAndTheHandInScoresThem) {
               value(QStringLiteral("select count(distinct level_id) from ICOM_Person_Machine "
                                    "where IF_TRUE=2 and level_type in (1,98,93,97)")));
     EXPECT_EQ(w_->rightLegend->text(), QStringLiteral("正确"));
+    // The paper is also kept in the history, with the seconds the clock ran (a few here).
+    EXPECT_EQ(value(QStringLiteral("select count(*) from KV_EXAM_HISTORY_PART")), 4);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from KV_EXAM_HISTORY where SECONDS_USED "
+                                   "between 0 and 60")),
+              1);
 
     // After hand-in a click records nothing.
     tick(last, "B");

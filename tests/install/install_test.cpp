@@ -126,6 +126,7 @@ TEST_F(Install, TheDesktopFindsTheProgramAndTheLauncherStartsItOnItsBank) {
         EXPECT_TRUE(QFileInfo(folder() + QLatin1Char('/') + QLatin1String(program)).isExecutable())
             << program;
     EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/images/Splash.jpg")).isFile());
+    EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/js/chart.min.js")).isFile());
     EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/log")).isDir());
     EXPECT_EQ(ReadFile(bank()), ReadFile(shippedBank()));
 
