@@ -92,11 +92,15 @@ void keepInHistory(kv::Database& db, std::optional<int> secondsUsed) {
                                   "TBL_KNOWLEDGE_SCORE"),
                    {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
                     secondsUsed ? QVariant(*secondsUsed) : QVariant()});
-        db.exec(QStringLiteral(
-            "insert into KV_EXAM_HISTORY_PART (PAPER_ID, PART_ID, TITLE, ITEMS, RIGHT_COUNT, "
-            "SCORE, AVAILABLE, ACCURACY) select last_insert_rowid(), SUBJECT_TYPE_ID, "
-            "SUBJECT_TYPE_TITLE, PROBLEM_TOTAL, RIGHT_TOTAL, SCORE, SCORE_TOTAL, ACCURACY from "
-            "TBL_KNOWLEDGE_SCORE"));
+        // Read before the parts go in: each row inserted moves last_insert_rowid() on.
+        const QVariant paper = db.scalar(QStringLiteral("select last_insert_rowid()"));
+        db.execute(
+            QStringLiteral(
+                "insert into KV_EXAM_HISTORY_PART (PAPER_ID, PART_ID, TITLE, ITEMS, RIGHT_COUNT, "
+                "SCORE, AVAILABLE, ACCURACY) select ?, SUBJECT_TYPE_ID, SUBJECT_TYPE_TITLE, "
+                "PROBLEM_TOTAL, RIGHT_TOTAL, SCORE, SCORE_TOTAL, ACCURACY from "
+                "TBL_KNOWLEDGE_SCORE"),
+            {paper});
         db.exec(QStringLiteral("RELEASE history"));
     } catch (const kv::DbError& e) {
         qCWarning(lcStore) << "exam result not kept in the history:" << e.message();

@@ -56,7 +56,8 @@ if(el('scores')){var titles={};s.papers.forEach(function(p){p.parts.forEach(func
   Object.keys(titles).forEach(function(id,i){sets.push({label:titles[id],borderWidth:1.5,
    borderColor:colours[i%colours.length],backgroundColor:colours[i%colours.length],
    data:s.papers.map(function(p){var q=p.parts.filter(function(x){return String(x.id)===id;})[0];return q?q.points:null;})});});
-  new Chart(el('scores'),{type:'line',data:{labels:labels,datasets:sets},options:{scales:{y:{beginAtZero:true}}}});}
+  new Chart(el('scores'),{type:'line',data:{labels:labels,datasets:sets},options:{scales:{y:{beginAtZero:true,
+   suggestedMax:Math.max.apply(null,s.papers.map(function(p){return p.available;}))}}}});}
  else table(el('scores').parentNode,['交卷时间','总分','及格线'].concat(Object.keys(titles).map(function(id){return titles[id];})),
   s.papers.map(function(p,i){return [labels[i],p.total,p.passLine].concat(Object.keys(titles).map(function(id){
    var q=p.parts.filter(function(x){return String(x.id)===id;})[0];return q?q.points:'';}));}));}

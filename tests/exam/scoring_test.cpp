@@ -143,6 +143,9 @@ TEST(HandInScoring, CountsEachPartAndBooksTheWrongAnswersOnce) {
                              "KV_EXAM_HISTORY_PART", "1"),
                   c.error ? "" : c.scores);
         EXPECT_EQ(StoredRows(db, "SECONDS_USED", "KV_EXAM_HISTORY", "1"), c.error ? "" : "300");
+        EXPECT_EQ(StoredRows(db, "count(*)", "KV_EXAM_HISTORY_PART",
+                             "PAPER_ID is not (select ID from KV_EXAM_HISTORY)"),
+                  "0");
         EXPECT_EQ(
             StoredRows(db,
                        "SUBJECT_TYPE_ID,SUBJECT_TYPE_TITLE,PROBLEM_TOTAL,RIGHT_TOTAL,SCORE_TOTAL,"
