@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "bank_connection.h"
 #include "database.h"
+#include "key_router.h"
 #include "logging.h"
 #include "messages.h"
 #include "study_page.h"
@@ -22,7 +23,7 @@ StatisticsWindow::StatisticsWindow(AppContext& app) : app_(app) {
     setWindowTitle(QStringLiteral("学习统计"));
     resize(1000, 720);
     pageView = new WebBrowserView(this);
-    pageView->followZoom(app.zoom);
+    AddReadingKeys(this, pageView, app);
     pageView->setNavigationHandler({[](const QString& url) { return ChapterOfLink(url) != 0; },
                                     [this](const QString& url, const LinkValues&) {
                                         Q_EMIT chapterChosen(ChapterOfLink(url));

@@ -47,8 +47,9 @@ QList<PaperResult> papersOf(kv::Database& db) {
 }
 
 // The chapters of the tree (the children of its top nodes, in the order the chapter tree shows
-// them), with each section's questions and answers counted into the chapter above it.
-QList<ChapterProgress> chaptersOf(kv::Database& db) {
+// them), with each section's questions and answers counted into the chapter above it; and every
+// answered question's recall on `judgedDay`, counted into `recallCounts`.
+QList<ChapterProgress> chaptersOf(kv::Database& db, int judgedDay, RecallCounts& recallCounts) {
     QHash<qint64, qint64> parentOf;
     QHash<qint64, QList<std::pair<qint64, QString>>> childrenOf;  // in the tree's order
     QList<qint64> tops;
@@ -88,17 +89,28 @@ QList<ChapterProgress> chaptersOf(kv::Database& db) {
         sectionChapter.insert(section, found);
         return found;
     };
-    kv::Query counts = db.prepare(AllSectionCountsStatement());
+    if (!db.scalar(QStringLiteral("select count(*) from KV_SECTION_SIZE")).toLongLong())
+        db.exec(QStringLiteral("insert into KV_SECTION_SIZE (TREE_ID, QUESTIONS) ") +
+                AllSectionCountsStatement());
+    kv::Query counts = db.prepare(QStringLiteral("select TREE_ID, QUESTIONS from KV_SECTION_SIZE"));
     while (counts.next())
         if (ChapterProgress* c = chapterOfSection(counts.value(0).toLongLong()))
             c->questions += counts.value(1).toLongLong();
-    kv::Query answered = db.prepare(QStringLiteral(
-        "select TREE_ID, count(*), total(LAST_RIGHT) from KV_REVIEW_STATE group by TREE_ID"));
-    while (answered.next())
-        if (ChapterProgress* c = chapterOfSection(answered.value(0).toLongLong())) {
-            c->answered += answered.value(1).toLongLong();
-            c->right += qint64(answered.value(2).toDouble());
+    // One pass over the kept memory: each question counts into its chapter and its recall.
+    const fsrs::Parameters parameters = fsrs::Parameters::Defaults();
+    kv::Query state = db.prepare(
+        QStringLiteral("select TREE_ID, LAST_RIGHT, STABILITY, LAST_DAY from KV_REVIEW_STATE"));
+    while (state.next()) {
+        if (ChapterProgress* c = chapterOfSection(state.value(0).toLongLong())) {
+            ++c->answered;
+            c->right += state.value(1).toLongLong();
         }
+        const double recall =
+            fsrs::Retrievability(std::max(0, judgedDay - int(state.value(3).toLongLong())),
+                                 state.value(2).toDouble(), parameters);
+        ++recallCounts[std::upper_bound(kRecallBounds.cbegin(), kRecallBounds.cend(), recall) -
+                       kRecallBounds.cbegin()];
+    }
     chapters.removeIf([](const ChapterProgress& c) { return c.questions == 0 && c.answered == 0; });
     // Weakest first; a stable sort keeps the tree's order among equals and for the unanswered.
     std::stable_sort(chapters.begin(), chapters.end(),
@@ -124,21 +136,6 @@ QList<DayActivity> daysUpTo(kv::Database& db, const QDate& on) {
             days[first.daysTo(day)].answers = counted.integer("ANSWERS");
     }
     return days;
-}
-
-RecallCounts recallOf(kv::Database& db, int judgedDay) {
-    const fsrs::Parameters parameters = fsrs::Parameters::Defaults();
-    RecallCounts counts{};
-    kv::Query state = db.prepare(QStringLiteral("select STABILITY, LAST_DAY from KV_REVIEW_STATE"));
-    while (state.next()) {
-        const double recall =
-            fsrs::Retrievability(std::max(0, judgedDay - int(state.integer("LAST_DAY"))),
-                                 state.value(0).toDouble(), parameters);
-        const auto bucket = std::upper_bound(kRecallBounds.cbegin(), kRecallBounds.cend(), recall) -
-                            kRecallBounds.cbegin();
-        ++counts[bucket];
-    }
-    return counts;
 }
 
 // A field as spreadsheet programs read it: quoted when it holds a separator, quote or line end.
@@ -198,9 +195,9 @@ StudyStats GatherStudyStats(kv::Database& db, const QDate& on) {
     stats.due7 = std::count_if(plan.cbegin(), plan.cend(),
                                [&](const PlannedQuestion& q) { return q.nextReview <= week; });
     stats.papers = papersOf(db);
-    stats.chapters = chaptersOf(db);
+    stats.chapters =
+        chaptersOf(db, int((stats.examDay ? *stats.examDay : on).toJulianDay()), stats.recall);
     stats.days = daysUpTo(db, on);
-    stats.recall = recallOf(db, int((stats.examDay ? *stats.examDay : on).toJulianDay()));
     return stats;
 }
 

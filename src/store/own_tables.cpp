@@ -24,6 +24,9 @@ const char* const kOwnTables[] = {
     "LOG_ID INTEGER)",
     // Answers a day ("yyyy-MM-dd"), kept with the memory for the study statistics.
     "CREATE TABLE IF NOT EXISTS KV_ANSWER_DAY (DAY TEXT PRIMARY KEY, ANSWERS INTEGER)",
+    // Each section's question count, counted once: the questions of a bank never change in
+    // place (a restore or a new bank brings the file's own).
+    "CREATE TABLE IF NOT EXISTS KV_SECTION_SIZE (TREE_ID INTEGER PRIMARY KEY, QUESTIONS INTEGER)",
     // Every paper handed in, with its parts as the score table had them.
     "CREATE TABLE IF NOT EXISTS KV_EXAM_HISTORY (ID INTEGER PRIMARY KEY, HANDED_IN_AT TEXT, "
     "SECONDS_USED INTEGER, SCORE REAL, AVAILABLE REAL)",
