@@ -438,6 +438,8 @@ CloseAfterWaits::CloseAfterWaits(QWidget* window, WebBrowserView* view)
 }
 
 bool CloseAfterWaits::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Show)
+        pending_ = false;  // opened again before the close was carried out: it stays open
     if (watched != window_ || event->type() != QEvent::Close)
         return QObject::eventFilter(watched, event);
     if (!view_->waiting())

@@ -77,8 +77,8 @@ private:
 };
 
 // Keeps a window alive while a wait on its view runs: a close asked for meanwhile hides the
-// window at once and is carried out when the view is idle; what the page still had to do is
-// carried out first.
+// window at once and is carried out when the view is idle, unless the window is shown again
+// first; what the page still had to do is carried out first.
 class CloseAfterWaits : public QObject {
 public:
     CloseAfterWaits(QWidget* window, WebBrowserView* view);

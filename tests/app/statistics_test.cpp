@@ -14,6 +14,8 @@
 
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -60,6 +62,24 @@ TEST_F(Statistics, EveryChartIsDrawnAndAChapterClickedOpensItsPractice) {
     EXPECT_EQ(DataTree::keyOf(chosen), 5);
     ASSERT_TRUE(main_.practicePanel->currentSection());
     EXPECT_EQ(main_.practicePanel->currentSection()->treeId, 12);
+}
+
+// Closed while its page loads, the window goes once the load is over, unless it is opened again
+// before that.
+TEST_F(Statistics, ACloseDuringTheLoadWaitsForItAndAReopeningCancelsIt) {
+    main_.openStatistics();
+    StatisticsWindow* window = main_.statisticsWindow();
+    QTimer::singleShot(0, window, [window] { window->close(); });  // inside the next load
+    window->refresh();
+    QTest::qWait(200);
+    EXPECT_FALSE(window->isVisible());
+
+    main_.openStatistics();
+    QTimer::singleShot(0, window, [window] { window->close(); });
+    QTimer::singleShot(0, &main_, [this] { main_.openStatistics(); });
+    window->refresh();
+    QTest::qWait(200);
+    EXPECT_TRUE(window->isVisible());
 }
 
 // Nothing handed in and nothing answered: words instead of empty axes.
