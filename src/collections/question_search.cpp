@@ -85,7 +85,7 @@ void refuseFaulty(SearchOutcome& outcome) {
 }
 
 void storeHits(Database& db, int functionType, const Scope& scope, const QString& text,
-               Query& insert, SearchOutcome& outcome) {
+               Query& insert, CollectTreeFiler& sections, SearchOutcome& outcome) {
     Query hits = db.prepare(statement(scope));
     hits.bind(1, text);
     while (hits.next()) {
@@ -95,7 +95,7 @@ void storeHits(Database& db, int functionType, const Scope& scope, const QString
             id = hits.value(QStringLiteral("upper_level_id"));
         insert.bindAll({id, scope.number, tree, functionType}).exec();
         ++outcome.stored;
-        AddToCollectTree(db, functionType, tree.toLongLong());
+        sections.file(tree.toLongLong());
     }
 }
 
@@ -116,9 +116,10 @@ void search(Database& db, int functionType, const QString& t, const SearchBoxes&
     }
     Query insert = db.prepare(QStringLiteral(
         "insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,FUNCTION_TYPE) values (?,?,?,?)"));
+    CollectTreeFiler sections(db, functionType);
     for (const Scope& scope : kScopes)
         if (ticked(scope, boxes))
-            storeHits(db, functionType, scope, t, insert, outcome);
+            storeHits(db, functionType, scope, t, insert, sections, outcome);
 }
 
 }  // namespace

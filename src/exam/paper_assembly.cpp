@@ -11,8 +11,9 @@ using kv::Query;
 
 // One draw of the paper: its top-level rows and, when they are stems, the questions under them.
 struct Draw {
-    int kind;               // exam code of the drawn rows
-    const char* statement;  // the draw, completed by the limit
+    int kind;            // exam code of the drawn rows
+    const char* table;   // where they are drawn from
+    const char* filter;  // which of its rows may be drawn
     const char* limit;
     const char* optionTable;  // options of the drawn rows; none for case stems
     int childKind;            // exam code of the questions under a drawn stem; 0 for questions
@@ -22,19 +23,14 @@ struct Draw {
 };
 
 constexpr Draw kDraws[] = {
-    {1, "select * from ICOM_RADIO_LEVEL_TABLE  order by RANDOM() limit ", "20",
-     "ICOM_RADIO_QUESTION_TABLE", 0, nullptr, nullptr, false},
-    {8,
-     "select * from ICOM_B_RADIO_LEVEL_TABLE   where UPPER_LEVEL_ID =-1 order by RANDOM() limit ",
-     "5", "ICOM_CHECK_QUESTION_TABLE", 98, "ICOM_B_RADIO_LEVEL_TABLE", nullptr, true},
-    {3,
-     "select * from ICOM_ALL_LEVEL_TABLE where UPPER_LEVEL_ID =-1 and level_type=0 order by "
-     "RANDOM() limit ",
-     "5", nullptr, 93, "ICOM_ALL_LEVEL_TABLE", "ICOM_ALL_QUESTION_TABLE", false},
-    {7,
-     "select * from ICOM_ALL_LEVEL_TABLE where UPPER_LEVEL_ID =-1  and level_type=1 order by "
-     "RANDOM() limit ",
-     "5", nullptr, 97, "ICOM_ALL_LEVEL_TABLE", "ICOM_ALL_QUESTION_TABLE", false},
+    {1, "ICOM_RADIO_LEVEL_TABLE", "", "20", "ICOM_RADIO_QUESTION_TABLE", 0, nullptr, nullptr,
+     false},
+    {8, "ICOM_B_RADIO_LEVEL_TABLE", "where UPPER_LEVEL_ID =-1", "5", "ICOM_CHECK_QUESTION_TABLE",
+     98, "ICOM_B_RADIO_LEVEL_TABLE", nullptr, true},
+    {3, "ICOM_ALL_LEVEL_TABLE", "where UPPER_LEVEL_ID =-1 and level_type=0", "5", nullptr, 93,
+     "ICOM_ALL_LEVEL_TABLE", "ICOM_ALL_QUESTION_TABLE", false},
+    {7, "ICOM_ALL_LEVEL_TABLE", "where UPPER_LEVEL_ID =-1  and level_type=1", "5", nullptr, 97,
+     "ICOM_ALL_LEVEL_TABLE", "ICOM_ALL_QUESTION_TABLE", false},
 };
 
 QVariant field(const Query& q, const char* name) {
@@ -54,22 +50,33 @@ public:
               QStringLiteral("insert into ICOM_Person_Machine_Answer (level_id,question_id,"
                              "question_value,if_right,question_code) values (?,?,?,?,?)"))) {}
 
-    // Draws the top-level rows of `draw`; the last running number given.
+    // Draws the top-level rows of `draw`; the last running number given. The ids are drawn
+    // first, from an index: sorting whole decrypted rows by RANDOM() cost ten times as much.
     int extractProblem(const Draw& draw, int start) {
-        return GeneralClassData(QLatin1String(draw.statement) + QLatin1String(draw.limit), draw,
-                                start);
+        Query ids =
+            db_.prepare(QStringLiteral("select LEVEL_ID from %1 %2 order by RANDOM() limit %3")
+                            .arg(QLatin1String(draw.table), QLatin1String(draw.filter),
+                                 QLatin1String(draw.limit)));
+        QVector<qint64> drawn;
+        while (ids.next())
+            drawn.append(ids.integer("LEVEL_ID"));
+        return GeneralClassData(drawn, draw, start);
     }
 
-    // Copies the rows of `statement` as top-level rows of the draw, numbered start + 1, start + 2,
-    // …; the last number given.
-    int GeneralClassData(const QString& statement, const Draw& draw, int start) {
-        Query source = db_.prepare(statement);
+    // Copies the drawn rows, in the order drawn, as top-level rows of the draw, numbered
+    // start + 1, start + 2, …; the last number given.
+    int GeneralClassData(const QVector<qint64>& drawn, const Draw& draw, int start) {
         int b = start;
-        while (source.next()) {
+        for (const qint64 id : drawn) {
+            Query source = db_.prepare(QStringLiteral("select * from %1 where LEVEL_ID=%2")
+                                           .arg(QLatin1String(draw.table))
+                                           .arg(id));
+            if (!source.next())
+                continue;
             ++b;
             const QString number = QString::number(b);
             append(source, draw.kind, draw.copiesAnswer, QVariant(), number, b, number);
-            copyOptions(draw.optionTable, source.integer("level_id"));
+            copyOptions(draw.optionTable, id);
         }
         return b;
     }

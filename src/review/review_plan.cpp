@@ -73,17 +73,14 @@ QList<PlannedQuestion> ReviewPlan(kv::Database& db, const QDate& on) {
 void FillReviewCollection(kv::Database& db, const QList<PlannedQuestion>& plan) {
     kv::Transaction transaction(db);
     ClearCollection(db, kReviewCollection);
-    QSet<qint64> filed;  // sections already in the collection's tree
+    CollectTreeFiler tree(db, kReviewCollection);
     for (const PlannedQuestion& q : plan) {
         if (!q.due)
             continue;
         db.execute(QStringLiteral("insert into tbl_collect (LEVEL_ID,LEVEL_TYPE,TREE_ID,"
                                   "FUNCTION_TYPE) values (?,?,?,?)"),
                    {q.levelId, q.sectionKind, q.treeId, kReviewCollection});
-        if (!filed.contains(q.treeId)) {
-            filed.insert(q.treeId);
-            AddToCollectTree(db, kReviewCollection, q.treeId);
-        }
+        tree.file(q.treeId);
     }
     transaction.commit();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QtGlobal>
 
 namespace kv {
@@ -10,6 +11,24 @@ class Database;
 // per collection kind. Every addition to a collection files the question's section, its chapter
 // and the chapter's top node, each unless present; walking up stops at the first node present.
 void AddToCollectTree(kv::Database& db, int functionType, qint64 sectionId);
+
+// Files the sections of a collection being filled anew (after ClearCollection), each once: what
+// was filed during this filling needs no look-up in the tree again.
+class CollectTreeFiler {
+public:
+    CollectTreeFiler(kv::Database& db, int functionType) : db_(db), functionType_(functionType) {}
+    void file(qint64 sectionId) {
+        if (!filed_.contains(sectionId)) {
+            filed_.insert(sectionId);
+            AddToCollectTree(db_, functionType_, sectionId);
+        }
+    }
+
+private:
+    kv::Database& db_;
+    int functionType_;
+    QSet<qint64> filed_;
+};
 
 // Empties a collection that is made anew each time (search results, today's review): its tree
 // nodes and its questions.
