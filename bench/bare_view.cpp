@@ -1,7 +1,7 @@
 // The floors: what Qt WebEngine alone costs, with nothing of the program.
 //   bare_view load FILE   a hidden view made at start (as the program's collection view is); then
 //                         a new view, shown and given the document FILE. Prints "shown <µs>" at
-//                         its load's end and, a second later, "peak-kib <n>" for the process tree
+//                         its load's end and, a second later, "peak-kib <n>" and "pss-kib <n>" for the process tree
 //   bare_view window      shows a window holding an empty view; with KORVANI_STARTUP_TRACE set it
 //   writes
 //                         "painted <ns>" to standard error once the window is painted
@@ -53,6 +53,6 @@ int main(int argc, char* argv[]) {
     std::printf("shown %lld\n", static_cast<long long>(clock.nsecsElapsed() / 1000));
     std::fflush(stdout);
     QTest::qWait(1000);
-    std::printf("peak-kib %lld\n", ProcessTreePeakKiB());
+    std::printf("peak-kib %lld\npss-kib %lld\n", ProcessTreePeakKiB(), ProcessTreePssKiB());
     return 0;
 }

@@ -1,9 +1,9 @@
 // Times one piece of the program's own work on a bank, in this process, and prints it:
 //   page_probe practice BANK TREE_ID [N]     build the practice page of a section, as a document
 //   page_probe collection BANK TREE_ID [N]   build the favourites page of a section, as a document
-//                                            (N times: the mean is printed)
+//                                            ("cold": the first build; "page": the mean of N more)
 //   page_probe search BANK TEXT          search every scope and store the hits
-//   page_probe exam BANK                 assemble a paper, then hand it in
+//   page_probe exam BANK                 assemble a paper, then hand it in with a third wrong
 //   page_probe review BANK               log one answer, then work out the review plan
 //   page_probe stats BANK [CHART_SCRIPT]  gather the study statistics and build their page
 // Opening the bank is not timed. Output: "<what> <microseconds>" lines.
@@ -76,12 +76,14 @@ int main(int argc, char* argv[]) {
             const qint64 tree = args[2].toLongLong();
             const int kind = sectionKind(db, tree);
             const int times = args.size() == 4 ? std::max(1, args[3].toInt()) : 1;
-            if (command == QLatin1String("practice"))
-                timed(
-                    "page", [&] { page(practice::PracticePageBody(db, kind, tree)); }, times);
-            else
-                timed(
-                    "page", [&] { page(CollectionPageBody(db, kind, tree, 1, nullptr)); }, times);
+            const auto build = [&] {
+                page(command == QLatin1String("practice")
+                         ? practice::PracticePageBody(db, kind, tree)
+                         : CollectionPageBody(db, kind, tree, 1, nullptr));
+            };
+            // A candidate's first page of a run is built cold: nothing of the bank cached yet.
+            timed("cold", build);
+            timed("page", build, times);
             return 0;
         }
         if (command == QLatin1String("search") && args.size() == 3) {
@@ -123,6 +125,10 @@ int main(int argc, char* argv[]) {
         }
         if (command == QLatin1String("exam")) {
             timed("assembly", [&] { AssemblePaper(db); });
+            // Answered as a middling candidate does: a third of the items wrong, to be booked.
+            db.exec(
+                QStringLiteral("update ICOM_Person_Machine set IF_TRUE = case when lsid % 3 = 0 "
+                               "then 2 else 1 end"));
             timed("hand-in", [&] { HandInPaper(db, std::nullopt); });
             return 0;
         }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The peak resident memory of this process and every process it started (the page engine's
-// helpers), summed, in KiB. Each process's own peak (VmHWM) is read, so call it once the work is
-// done.
+// The memory of this process and every process it started (the page engine's helpers), summed, in
+// KiB: the peak resident memory of each (VmHWM, so call it once the work is done), which counts
+// shared libraries and fonts once a process, and the proportional set size of each now (Pss),
+// which shares them out among the processes that map them.
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,8 @@
 
 #include <unistd.h>
 
-inline qint64 ProcessTreePeakKiB() {
+// Sums the number `field` matches in /proc/<pid>/<file> over the process tree.
+inline qint64 SumOverProcessTree(const char* file, const QRegularExpression& field) {
     QMap<qint64, qint64> parentOf;
     const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (const QString& pid : pids) {
@@ -35,13 +37,22 @@ inline qint64 ProcessTreePeakKiB() {
         return false;
     };
     qint64 total = 0;
-    static const QRegularExpression peak(QStringLiteral("VmHWM:\\s+(\\d+) kB"));
     for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
         if (!inTree(it.key()))
             continue;
-        QFile status(QStringLiteral("/proc/%1/status").arg(it.key()));
-        if (status.open(QIODevice::ReadOnly))
-            total += peak.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
+        QFile values(QStringLiteral("/proc/%1/%2").arg(it.key()).arg(QLatin1String(file)));
+        if (values.open(QIODevice::ReadOnly))
+            total += field.match(QString::fromLatin1(values.readAll())).captured(1).toLongLong();
     }
     return total;
+}
+
+inline qint64 ProcessTreePeakKiB() {
+    static const QRegularExpression peak(QStringLiteral("VmHWM:\\s+(\\d+) kB"));
+    return SumOverProcessTree("status", peak);
+}
+
+inline qint64 ProcessTreePssKiB() {
+    static const QRegularExpression pss(QStringLiteral("\\nPss:\\s+(\\d+) kB"));
+    return SumOverProcessTree("smaps_rollup", pss);
 }

@@ -1,7 +1,7 @@
 // The program's own windows on the bank of its program folder, measured as a candidate meets them:
 //   window_probe practice TREE_ID        double-clicks the section in chapter practice; prints
 //                                        "shown <µs>" once its practice window shows the page,
-//                                        then, a second later, "peak-kib <n>" for the process tree
+//                                        then, a second later, "peak-kib <n>" and "pss-kib <n>" for the process tree
 //   window_probe document TREE_ID FILE   writes the finished document of that section's page
 
 #include "app_context.h"
@@ -80,7 +80,7 @@ int openSection(AppContext& app, qint64 tree) {
     std::printf("shown %lld\n", shown);
     std::fflush(stdout);
     QTest::qWait(1000);
-    std::printf("peak-kib %lld\n", ProcessTreePeakKiB());
+    std::printf("peak-kib %lld\npss-kib %lld\n", ProcessTreePeakKiB(), ProcessTreePssKiB());
     return 0;
 }
 
