@@ -6,10 +6,14 @@
 #include "messages.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 SetDateWindow::SetDateWindow(AppContext& app) : app_(app) {
     setWindowTitle(QStringLiteral("设置考试日期"));
@@ -54,11 +58,35 @@ bool SetDateWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel) {
         const auto* key =
             event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        // F4 or Alt+↓ opens the calendar, so that the day can be chosen without a mouse too.
+        if (key && (key->key() == Qt::Key_F4 ||
+                    (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier))) {
+            openCalendar();
+            return true;
+        }
         // Tab still moves on; everything else that would type or spin the date is dropped.
         if (!key || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab))
             return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void SetDateWindow::openCalendar() {
+    // The date edit opens its calendar only for a press on its arrow: it is given one there.
+    QStyleOptionComboBox option;
+    option.initFrom(examDay);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QPointF arrow =
+        examDay->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, examDay)
+            .center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, arrow, examDay->mapToGlobal(arrow), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(examDay, &click);
+    }
 }
 
 void SetDateWindow::confirm() {

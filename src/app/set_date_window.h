@@ -5,7 +5,8 @@
 struct AppContext;
 class QDateEdit;
 
-// Where the candidate sets the exam day, chosen from a calendar only.
+// Where the candidate sets the exam day, chosen from a calendar only (opened by its arrow, F4 or
+// Alt+↓).
 class SetDateWindow : public QDialog {
     Q_OBJECT
 public:
@@ -23,5 +24,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void openCalendar();
     AppContext& app_;
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -286,6 +287,31 @@ TEST(Application, TheToolkitSpeaksChinese) {
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"),
               QStringLiteral("文件名称(&N)："));
+}
+
+// Typing and spinning leave the day alone; F4 opens the calendar, where the arrow keys and Enter
+// choose a day without a mouse.
+TEST(SetDate, TheCalendarOpensFromTheKeyboardAndTypingIsRefused) {
+    ProgramFolder folder;
+    RecordingPresenter messages;
+    AppContext app = folder.context(messages);
+    SetDateWindow window(app);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QDate today = QDate::currentDate();
+    window.examDay->setFocus();
+    QTest::keyClick(window.examDay, Qt::Key_Up);
+    QTest::keyClicks(window.examDay, QStringLiteral("2030"));
+    EXPECT_EQ(window.examDay->date(), today);
+
+    QTest::keyClick(window.examDay, Qt::Key_F4);
+    QCalendarWidget* calendar = window.examDay->calendarWidget();
+    ASSERT_TRUE(waitFor([&] { return calendar->isVisible(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(window.examDay->date(), today.addDays(1));
+    EXPECT_TRUE(waitFor([&] { return !calendar->isVisible(); }));
 }
 
 TEST(SetDate, ConfirmStoresOneRowAndUpdatesTheCountdown) {
