@@ -199,6 +199,13 @@ TEST(MainWindow, PictureButtonsAreNamedAndReachedByTheKeyboard) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Shows the window with the keyboard in it, as the candidate's click on it does.
+bool ShowActive(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 // The keyboard's frame shows on a picture button reached by Tab, not on the one the focus falls to
 // when a click hides the panel that had it.
 TEST(MainWindow, OnlyTheKeyboardFramesAPictureButton) {
@@ -206,9 +213,7 @@ TEST(MainWindow, OnlyTheKeyboardFramesAPictureButton) {
     RecordingPresenter messages;
     AppContext app = folder.context(messages);
     MainWindow window(app);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ShowActive(window));
     const auto framed = [] {
         auto* b = qobject_cast<PictureButton*>(QApplication::focusWidget());
         if (!b)
@@ -296,9 +301,7 @@ TEST(SetDate, TheCalendarOpensFromTheKeyboardAndTypingIsRefused) {
     RecordingPresenter messages;
     AppContext app = folder.context(messages);
     SetDateWindow window(app);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ShowActive(window));
     const QDate today = QDate::currentDate();
     window.examDay->setFocus();
     QTest::keyClick(window.examDay, Qt::Key_Up);
