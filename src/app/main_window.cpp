@@ -339,7 +339,7 @@ void MainWindow::firstShow() {
         titleLabel->setText(subject.text(QStringLiteral("ID")));
 
     setCountdown(CountdownText(LoadExamDate(db), QDateTime::currentDateTime()));
-    // The plan reads the whole answer log: after the window has painted, not before.
+    // The plan first folds in answers logged outside the program: after the window has painted.
     QTimer::singleShot(0, this, &MainWindow::refreshTodayReview);
     if (!questionCount_)
         countQuestions();

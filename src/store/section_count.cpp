@@ -61,3 +61,10 @@ QString AllSectionCountsStatement() {
                          .arg(c.kind));
     return parts.join(QStringLiteral(" union all "));
 }
+
+QStringList LevelTables() {
+    QStringList tables;
+    for (const Counted& c : kCounted)
+        tables.append(QLatin1String(c.table));
+    return tables;
+}

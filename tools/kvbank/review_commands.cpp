@@ -5,22 +5,13 @@
 #include "database.h"
 #include "own_tables.h"
 #include "review_plan.h"
+#include "section_count.h"
 #include "study_stats.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
 
 #include <functional>
-
-namespace {
-
-// The level tables in which a question id is looked up, in this order.
-const char* const kLevelTables[] = {"ICOM_RADIO_LEVEL_TABLE",   "ICOM_CHECK_LEVEL_TABLE",
-                                    "ICOM_ALL_LEVEL_TABLE",     "ICOM_EXERCISE_LEVEL_TABLE",
-                                    "ICOM_MAIN_LEVEL_TABLE",    "ICOM_B_RADIO_LEVEL_TABLE",
-                                    "ICOM_GB_RADIO_LEVEL_TABLE"};
-
-}  // namespace
 
 int AnswerCommand(const QString& path, const QString& levelId, const QString& judgment,
                   const QString& at, QTextStream& out, QTextStream& err) {
@@ -36,10 +27,9 @@ int AnswerCommand(const QString& path, const QString& levelId, const QString& ju
     kv::Database db;
     db.open(path, QByteArray(kBankKey));
     CreateOwnTables(db);
-    for (const char* table : kLevelTables) {
-        const QVariant tree = db.scalar(
-            QStringLiteral("select TREE_ID from %1 where LEVEL_ID=?").arg(QLatin1String(table)),
-            {id});
+    for (const QString& table : LevelTables()) {
+        const QVariant tree =
+            db.scalar(QStringLiteral("select TREE_ID from %1 where LEVEL_ID=?").arg(table), {id});
         if (!tree.isValid())
             continue;
         const int kind = SectionKindOfTree(db, tree.toLongLong());
