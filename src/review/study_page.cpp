@@ -48,15 +48,16 @@ var shown=answered.slice(0,30);
 if(charts){Chart.defaults.animation=false;Chart.defaults.maintainAspectRatio=false;
  Chart.defaults.font.family='"Noto Sans CJK SC",sans-serif';}
 else el('unavailable').style.display='block';
+// The pass line is drawn as a mark at each paper too, so that a first paper shows it.
 if(el('scores')){var titles={};s.papers.forEach(function(p){p.parts.forEach(function(q){titles[q.id]=q.title;});});
  var labels=s.papers.map(function(p){return p.time.substr(5,11).replace('T',' ');});
  if(charts){var colours=['#2e86de','#10ac84','#ee5253','#ff9f43','#8e44ad'];var sets=[
   {label:'总分',data:s.papers.map(function(p){return p.total;}),borderColor:'#0F7FC4',backgroundColor:'#0F7FC4',borderWidth:3},
-  {label:'及格线',data:s.papers.map(function(p){return p.passLine;}),borderColor:'#c0392b',borderDash:[6,4],pointRadius:0,borderWidth:1.5}];
+  {label:'及格线',data:s.papers.map(function(p){return p.passLine;}),borderColor:'#c0392b',borderDash:[6,4],pointStyle:'line',pointRadius:14,borderWidth:1.5}];
   Object.keys(titles).forEach(function(id,i){sets.push({label:titles[id],borderWidth:1.5,
    borderColor:colours[i%colours.length],backgroundColor:colours[i%colours.length],
    data:s.papers.map(function(p){var q=p.parts.filter(function(x){return String(x.id)===id;})[0];return q?q.points:null;})});});
-  new Chart(el('scores'),{type:'line',data:{labels:labels,datasets:sets},options:{scales:{y:{beginAtZero:true,
+  new Chart(el('scores'),{type:'line',data:{labels:labels,datasets:sets},options:{scales:{x:{offset:true},y:{beginAtZero:true,
    suggestedMax:Math.max.apply(null,s.papers.map(function(p){return p.available;}))}}}});}
  else table(el('scores').parentNode,['交卷时间','总分','及格线'].concat(Object.keys(titles).map(function(id){return titles[id];})),
   s.papers.map(function(p,i){return [labels[i],p.total,p.passLine].concat(Object.keys(titles).map(function(id){
