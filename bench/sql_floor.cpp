@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     }
     sqlite3* db = nullptr;
     const std::string key = std::string("PRAGMA key = '") + argv[2] + "'";
-    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
         sqlite3_exec(db, key.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::fputs("sql_floor: cannot open the bank\n", stderr);
         return 1;

@@ -1,7 +1,8 @@
 // The program's own windows on the bank of its program folder, measured as a candidate meets them:
 //   window_probe practice TREE_ID        double-clicks the section in chapter practice; prints
 //                                        "shown <µs>" once its practice window shows the page,
-//                                        then, a second later, "peak-kib <n>" and "pss-kib <n>" for the process tree
+//                                        then, a second later, "peak-kib <n>" and "pss-kib <n>" for
+//                                        the process tree
 //   window_probe document TREE_ID FILE   writes the finished document of that section's page
 
 #include "app_context.h"
@@ -92,7 +93,7 @@ int document(kv::Database& db, qint64 tree, const QString& path) {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return 1;
-    out.write(DocumentBytes(practice::PracticePageBody(db, kind, tree).value_or(QString()),
+    out.write(DocumentBytes(practice::PracticePageBody(db, kind, tree).value_or(QByteArray()),
                             AppPath(), PageVariant::Ordinary));
     return 0;
 }

@@ -6,7 +6,7 @@
 
 using kv::Database;
 
-QString NotesBody(Database& db, int sectionKind, qint64 questionId) {
+QByteArray NotesBody(Database& db, int sectionKind, qint64 questionId) {
     return QuestionCopy(db, sectionKind, questionId);
 }
 

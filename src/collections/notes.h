@@ -2,6 +2,7 @@
 
 #include "page_actions.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace kv {
@@ -9,7 +10,7 @@ class Database;
 }
 
 // The question a note is written on, read-only: its text and options without any handler.
-QString NotesBody(kv::Database& db, int sectionKind, qint64 questionId);
+QByteArray NotesBody(kv::Database& db, int sectionKind, qint64 questionId);
 
 // The stored note of a question; empty when it has none.
 QString LoadNote(kv::Database& db, qint64 questionId);

@@ -3,7 +3,6 @@
 #include "browser_view.h"
 #include "database.h"
 #include "markup_pieces.h"
-#include "markup_template.h"
 #include "page_document.h"
 
 namespace {
@@ -27,56 +26,62 @@ constexpr qint64 kMatchingCode = 98;
 
 // The stem or case above a question under it, under the question number the paper gives the stem.
 // A stem missing from the paper leaves the paragraph out.
-QString stemParagraph(Database& db, qint64 stemLevelId) {
+void appendStemParagraph(PageText& out, Database& db, qint64 stemLevelId) {
     Query stem =
         db.prepare(QStringLiteral("select * from ICOM_Person_Machine where LEVEL_ID=") +
                    QString::number(stemLevelId) + QStringLiteral(" order by config_id,LEVEL_CODE"));
-    if (!stem.next())
-        return {};
-    return Filled(u"<p>第{code}题&nbsp;&nbsp;&nbsp;&nbsp;{stem}</p>",
-                  {{u"code", stem.text("LEVEL_CODE")}, {u"stem", stem.text("LEVEL_VALUE")}});
+    if (stem.next())
+        Append(out, "<p>第", stem.utf8("LEVEL_CODE"), "题&nbsp;&nbsp;&nbsp;&nbsp;",
+               stem.utf8("LEVEL_VALUE"), "</p>");
 }
 
-QString choicePage(Database& db, const Query& row, const ChoiceForm& form, bool handedIn) {
-    const ExamItem item{row.text("lsid"), form.underStem};
-    QString out = form.underStem
-                      ? StemBox(QString()) + stemParagraph(db, row.integer("UPPER_LEVEL_ID"))
-                      : BoxOpen();
-    out += QuestionSpan(item, row.text("LEVEL_CODE"), row.text("LEVEL_VALUE"));
+QByteArray choicePage(Database& db, const Query& row, const ChoiceForm& form, bool handedIn) {
+    const ExamItem item{row.utf8("lsid"), form.underStem};
+    PageText out;
+    if (form.underStem) {
+        AppendStemBox(out, {});
+        appendStemParagraph(out, db, row.integer("UPPER_LEVEL_ID"));
+    } else {
+        AppendBoxOpen(out);
+    }
+    AppendQuestionSpan(out, item, row.utf8("LEVEL_CODE"), row.utf8("LEVEL_VALUE"));
     const QString answer = row.text("user_answer").toUpper();
     Query options =
         db.prepare(QLatin1String(form.optionRows) + QString::number(row.integer("LEVEL_ID")) +
                    QStringLiteral(" order by QUESTION_CODE"));
-    QString right;
+    QByteArray right;
     while (options.next()) {
-        const QString letter = options.text("QUESTION_CODE");
+        const QByteArray letter = options.utf8("QUESTION_CODE");
         // A letter anywhere in the recorded answer ticks its option; a blank letter is no letter.
-        const bool ticked = !letter.isEmpty() && answer.contains(letter.toUpper());
-        out += OptionLine(item, form.choice, options.text("QUESTION_ID"), letter,
-                          options.text("QUESTION_VALUE"), ticked);
+        const bool ticked =
+            !letter.isEmpty() && answer.contains(QString::fromUtf8(letter).toUpper());
+        AppendOptionLine(out, item, form.choice, options.utf8("QUESTION_ID"), letter,
+                         options.utf8("QUESTION_VALUE"), ticked);
         if (options.integer("IF_RIGHT") == 1)
             right += letter;
     }
     if (!right.isEmpty())
-        out += AnswerBlock(AnswerForm::ExamChoice, item.lsid, right, row.text("EXPLAIN_VALUE"),
-                           handedIn);
-    return out + QStringLiteral("<HR></div>");
+        AppendAnswerBlock(out, AnswerForm::ExamChoice, item.lsid, right, row.utf8("EXPLAIN_VALUE"),
+                          handedIn);
+    Append(out, "<HR></div>");
+    return out.take();
 }
 
 // The option list and the number of letters come from the bank's stem; one missing there leaves
 // an empty list and the placeholder alone. The selector always opens on the placeholder.
-QString matchingPage(Database& db, const Query& row, bool handedIn) {
+QByteArray matchingPage(Database& db, const Query& row, bool handedIn) {
     Query stem =
         db.prepare(QStringLiteral("select * from ICOM_B_RADIO_LEVEL_TABLE where level_id = ") +
                    QString::number(row.integer("Upper_LEVEL_ID")));
     const bool found = stem.next();
-    const ExamItem item{row.text("lsid"), true};
-    return MatchingStemBox(found ? stem.text("LEVEL_VALUE") : QString()) +
-           MatchingQuestion(item, row.text("LEVEL_CODE"), row.text("LEVEL_VALUE"),
-                            LetterEntries(found ? stem.integer("Answer_Count") : 0)) +
-           AnswerBlock(AnswerForm::ExamMatching, item.lsid, row.text("ANSWER"), QString(),
-                       handedIn) +
-           kBoxEnd;
+    const ExamItem item{row.utf8("lsid"), true};
+    PageText out;
+    AppendMatchingStemBox(out, found ? stem.utf8("LEVEL_VALUE") : QByteArray());
+    AppendMatchingQuestion(out, item, row.utf8("LEVEL_CODE"), row.utf8("LEVEL_VALUE"),
+                           LetterEntries(found ? stem.integer("Answer_Count") : 0));
+    AppendAnswerBlock(out, AnswerForm::ExamMatching, item.lsid, row.utf8("ANSWER"), {}, handedIn);
+    Append(out, kBoxEnd);
+    return out.take();
 }
 
 // A matching selector's markup always opens on its placeholder; a letter already recorded for the
@@ -94,7 +99,7 @@ void showRecordedLetter(BrowserView* view, const Query& row) {
 
 }  // namespace
 
-std::optional<QString> ExamItemBody(Database& db, const Query& row, bool handedIn) {
+std::optional<QByteArray> ExamItemBody(Database& db, const Query& row, bool handedIn) {
     const qint64 code = row.integer("level_type");
     if (code == kMatchingCode)
         return matchingPage(db, row, handedIn);
@@ -104,22 +109,22 @@ std::optional<QString> ExamItemBody(Database& db, const Query& row, bool handedI
     return std::nullopt;
 }
 
-std::optional<QString> ExamPageBody(Database& db, qint64 lsid, bool handedIn, BrowserView* view,
-                                    bool explained) {
+std::optional<QByteArray> ExamPageBody(Database& db, qint64 lsid, bool handedIn, BrowserView* view,
+                                       bool explained) {
     Query row = db.prepare(
         QStringLiteral("select * from ICOM_Person_Machine where LEVEL_TYPE<>3 and LEVEL_TYPE<>7 "
                        "and LEVEL_TYPE<>8 and LSID=") +
         QString::number(lsid));
     if (!row.next())
         return std::nullopt;
-    std::optional<QString> body = ExamItemBody(db, row, handedIn);
+    std::optional<QByteArray> body = ExamItemBody(db, row, handedIn);
     if (body && explained) {
-        const QString explanation = row.text("EXPLAIN_VALUE");
-        if (!explanation.trimmed().isEmpty() && ShowsExplanation(explanation))
-            *body += QStringLiteral(
-                         "<div class=review style=\"background-color:#FFF6E0;"
-                         "padding:4px 10px;margin-top:10px\"><p>答案解析：") +
-                     explanation + QStringLiteral("</p></div>");
+        const QByteArray explanation = row.utf8("EXPLAIN_VALUE");
+        if (!row.text("EXPLAIN_VALUE").trimmed().isEmpty() && ShowsExplanation(explanation))
+            Append(*body,
+                   "<div class=review style=\"background-color:#FFF6E0;"
+                   "padding:4px 10px;margin-top:10px\"><p>答案解析：",
+                   explanation, "</p></div>");
     }
     if (view && body) {
         LoadExamPage(view, *body);

@@ -2,7 +2,7 @@
 
 #include "question_copy.h"
 
-QString FeedbackBody(kv::Database& db, int sectionKind, qint64 questionId) {
+QByteArray FeedbackBody(kv::Database& db, int sectionKind, qint64 questionId) {
     return QuestionCopy(db, sectionKind, questionId,
                         {.matchingLink = true, .mixedMatching = false});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
 namespace kv {
 class Database;
@@ -10,4 +10,4 @@ class Database;
 // and options by its section's kind, with no answer block and no action bar; its inputs store
 // nothing, and the drop-down of a matching question keeps its answer link, which goes nowhere.
 // Of a mixed past paper (kind 4) only choice questions and questions under a case are shown.
-QString FeedbackBody(kv::Database& db, int sectionKind, qint64 questionId);
+QByteArray FeedbackBody(kv::Database& db, int sectionKind, qint64 questionId);

@@ -1,318 +1,310 @@
 #include "markup_pieces.h"
 
-#include "markup_template.h"
-
-#include <QStringList>
+#include <algorithm>
 
 namespace {
 
 constexpr int kMaxLetters = 15;
 
-// The call by which an answer control reports to the window, as "http://" + target.
-QString reportCall(const QString& target) {
-    return QStringLiteral("window.location.href('http://") + target + QStringLiteral("')");
+// Answer controls report to the window by loading "http://" + a target.
+constexpr char kReportHead[] = "window.location.href('http://";
+constexpr char kReportTail[] = "')";
+
+// To a page, or to the handler attribute made once a question.
+template <typename Out>
+void appendStatLink(Out& out, const StatLink& stat) {
+    Append(out, kReportHead, "stat", stat.code, "_", stat.id, kReportTail);
 }
 
-QString statLink(const StatLink& stat) {
-    return reportCall(QStringLiteral("stat") + stat.code + QLatin1Char('_') + stat.id);
+template <typename Out>
+void appendExamLink(Out& out, const ExamItem& item) {
+    Append(out, kReportHead, "scbt_", item.lsid, kReportTail);
 }
 
-QString examLink(const ExamItem& item) {
-    return reportCall(QStringLiteral("scbt_") + item.lsid);
+// An answer drop-down, written around its handler attribute (which the caller writes between the
+// two, with its leading space).
+void appendSelectHead(PageText& out) {
+    Append(out, "<select name=\"cars\"");
 }
 
-QString select(const QString& id, const QString& letters, const QString& onchange) {
-    return Filled(
-        u"<select name=\"cars\"{onchange} id=\"problem_{id}\"> <option value=\"daan\" "
-        u"selected>答案 {letters}</select>",
-        {{u"onchange", onchange}, {u"id", id}, {u"letters", letters}});
+void appendSelectTail(PageText& out, QByteArrayView id, QByteArrayView letters) {
+    Append(out, " id=\"problem_", id, "\"> <option value=\"daan\" selected>答案 ", letters,
+           "</select>");
 }
 
-QString select(const QString& id, const QString& letters, const std::optional<StatLink>& stat,
-               bool inert) {
+void appendSelect(PageText& out, QByteArrayView id, QByteArrayView letters,
+                  const std::optional<StatLink>& stat, bool inert) {
+    appendSelectHead(out);
     // Collection pages' drop-downs have no handler but keep its space.
-    return select(id, letters,
-                  inert  ? QString()
-                  : stat ? QStringLiteral(" onchange=B_radio_select(this);") + statLink(*stat)
-                         : QStringLiteral(" "));
+    if (!inert && stat) {
+        Append(out, " onchange=B_radio_select(this);");
+        appendStatLink(out, *stat);
+    } else if (!inert) {
+        Append(out, " ");
+    }
+    appendSelectTail(out, id, letters);
 }
 
 // A hidden element that the page's functions and the window read: the judgment "result_" or the
 // exam's recorded answer "useranswer_".
-QString holder(QStringView name, QStringView value, const QString& id) {
-    return Filled(u"<div  style=\"DISPLAY: none\" value=\"{value}\" id=\"{name}_{id}\"></div>",
-                  {{u"value", value}, {u"name", name}, {u"id", id}});
+void appendHolder(PageText& out, QByteArrayView name, QByteArrayView value, QByteArrayView id) {
+    Append(out, "<div  style=\"DISPLAY: none\" value=\"", value, "\" id=\"", name, "_", id,
+           "\"></div>");
 }
 
-QString examHolders(const ExamItem& item, QStringView judgment) {
-    return holder(u"result", judgment, item.lsid) + holder(u"useranswer", u"none", item.lsid);
+void appendExamHolders(PageText& out, const ExamItem& item, QByteArrayView judgment) {
+    appendHolder(out, "result", judgment, item.lsid);
+    appendHolder(out, "useranswer", "none", item.lsid);
 }
 
-QString span(QStringView attributes, const QString& id, const QString& label, const QString& text,
-             const QString& holders) {
-    return Filled(u"<span{attributes}id=problem_{id}><p>{label}{text}</p>{holders}</span>",
-                  {{u"attributes", attributes},
-                   {u"id", id},
-                   {u"label", label},
-                   {u"text", text},
-                   {u"holders", holders}});
+// A question's text span up to its holders; the label is the number between its head and tail.
+void appendSpanText(PageText& out, QByteArrayView attributes, QByteArrayView id,
+                    QByteArrayView labelHead, QByteArrayView code, QByteArrayView labelTail,
+                    QByteArrayView text) {
+    Append(out, "<span", attributes, "id=problem_", id, "><p>", labelHead, code, labelTail, text,
+           "</p>");
 }
 
-QString numbered(const QString& code) {
-    return code + QStringLiteral("、&nbsp&nbsp");
-}
+constexpr char kNumbered[] = "、&nbsp&nbsp";
 
-QString checkFunction(Choice choice) {
-    return choice == Choice::Radio ? QStringLiteral("selectAnswer")
-                                   : QStringLiteral("selectCheckboxAnswer");
+QByteArrayView checkFunction(Choice choice) {
+    return choice == Choice::Radio ? "selectAnswer" : "selectCheckboxAnswer";
 }
 
 // `ticked` and `handler` are whole attributes with their leading spaces; `gap` precedes the name.
-void appendOptionInput(QString& out, Choice choice, QStringView ticked, const QString& handler,
-                       QStringView gap, const QString& id, const QString& qid,
-                       const QString& letter, const QString& text) {
-    AppendFilled(out,
-                 u"<input{ticked}  style=\"cursor:hand;\"{handler}{gap}name=\"answer_{id}\"  "
-                 u"id=\"answer_select_{qid}\" type=\"{type}\" value=\"{letter}\" />{letter}、{text}"
-                 u"</br></br>",
-                 {{u"ticked", ticked},
-                  {u"handler", handler},
-                  {u"gap", gap},
-                  {u"id", id},
-                  {u"qid", qid},
-                  {u"type", choice == Choice::Radio ? u"radio" : u"checkbox"},
-                  {u"letter", letter},
-                  {u"text", text}});
+void appendOptionInput(PageText& out, Choice choice, QByteArrayView ticked, QByteArrayView handler,
+                       QByteArrayView gap, QByteArrayView id, QByteArrayView qid,
+                       QByteArrayView letter, QByteArrayView text) {
+    Append(out, "<input", ticked, "  style=\"cursor:hand;\"", handler, gap, "name=\"answer_", id,
+           "\"  id=\"answer_select_", qid, "\" type=\"",
+           choice == Choice::Radio ? "radio" : "checkbox", "\" value=\"", letter, "\" />", letter,
+           "、", text, "</br></br>");
 }
 
-QString matchingQuestion(const QString& code, const QString& text, const QString& dropDown,
-                         const QString& holders) {
-    QString out = QStringLiteral("<div id = point_") + code + QStringLiteral("></div>") + dropDown;
-    AppendFilled(out, u"<span>{code}、&nbsp&nbsp{text}</span>", {{u"code", code}, {u"text", text}});
-    return out + holders + QStringLiteral("</span>");
+// A matching question: its anchor, its drop-down (written by the caller), its text.
+void appendMatchingAnchor(PageText& out, QByteArrayView code) {
+    Append(out, "<div id = point_", code, "></div>");
+}
+
+void appendMatchingText(PageText& out, QByteArrayView code, QByteArrayView text) {
+    Append(out, "<span>", code, kNumbered, text, "</span>");
 }
 
 }  // namespace
 
-QString BoxOpen(const QString& anchorCode) {
-    return QStringLiteral("<div class=\"wk\"  style=\"font-size:16px\" ") +
-           (anchorCode.isEmpty() ? QString() : QStringLiteral("id = point_") + anchorCode) +
-           QLatin1Char('>');
+void AppendBoxOpen(PageText& out, QByteArrayView anchorCode) {
+    Append(out, "<div class=\"wk\"  style=\"font-size:16px\" ");
+    if (!anchorCode.isEmpty())
+        Append(out, "id = point_", anchorCode);
+    Append(out, ">");
 }
 
-QString QuestionSpan(SpanStyle style, const QString& id, const QString& code, const QString& text) {
-    QStringView attributes;
+void AppendQuestionSpan(PageText& out, SpanStyle style, QByteArrayView id, QByteArrayView code,
+                        QByteArrayView text) {
+    QByteArrayView attributes;
     switch (style) {
         case SpanStyle::Plain:
-            attributes = u" ";
+            attributes = " ";
             break;
         case SpanStyle::Choice:
-            attributes = u"  style=\"font-size:16px\"  ";
+            attributes = "  style=\"font-size:16px\"  ";
             break;
         case SpanStyle::Mixed:
-            attributes = u"  style=\"font-size:18px\" ";
+            attributes = "  style=\"font-size:18px\" ";
             break;
         case SpanStyle::Wide:
-            attributes = u"   style=\"font-size:16px\" ";
+            attributes = "   style=\"font-size:16px\" ";
             break;
     }
-    return span(attributes, id, numbered(code), text, holder(u"result", u"error", id));
+    appendSpanText(out, attributes, id, {}, code, kNumbered, text);
+    appendHolder(out, "result", "error", id);
+    Append(out, "</span>");
 }
 
-QString QuestionSpan(const ExamItem& item, const QString& code, const QString& text) {
-    const QString label = item.underStem
-                              ? numbered(code)
-                              : QStringLiteral("第") + code + QStringLiteral("题&nbsp&nbsp");
-    return span(u" ", item.lsid, label, text, examHolders(item, u"none"));
+void AppendQuestionSpan(PageText& out, const ExamItem& item, QByteArrayView code,
+                        QByteArrayView text) {
+    if (item.underStem)
+        appendSpanText(out, " ", item.lsid, {}, code, kNumbered, text);
+    else
+        appendSpanText(out, " ", item.lsid, "第", code, "题&nbsp&nbsp", text);
+    appendExamHolders(out, item, "none");
+    Append(out, "</span>");
 }
 
-QString OptionHandler(Choice choice, const std::optional<StatLink>& stat, bool inert) {
+QByteArray OptionHandler(Choice choice, const std::optional<StatLink>& stat, bool inert) {
+    QByteArray handler;
     if (inert)
-        return {};
-    return QStringLiteral(" onclick=") + checkFunction(choice) + QStringLiteral("(this)") +
-           (stat ? QLatin1Char(';') + statLink(*stat) : QString());
+        return handler;
+    Append(handler, " onclick=", checkFunction(choice), "(this)");
+    if (stat) {
+        Append(handler, ";");
+        appendStatLink(handler, *stat);
+    }
+    return handler;
 }
 
-void AppendOptionLine(QString& out, Choice choice, const QString& handler, bool wideGap,
-                      const QString& id, const QString& qid, const QString& letter,
-                      const QString& text) {
-    appendOptionInput(out, choice, u"", handler, wideGap ? u"  " : u" ", id, qid, letter, text);
+void AppendOptionLine(PageText& out, Choice choice, QByteArrayView handler, bool wideGap,
+                      QByteArrayView id, QByteArrayView qid, QByteArrayView letter,
+                      QByteArrayView text) {
+    appendOptionInput(out, choice, "", handler, wideGap ? "  " : " ", id, qid, letter, text);
 }
 
-QString OptionLine(Choice choice, const QString& id, const QString& qid, const QString& letter,
-                   const QString& text, const std::optional<StatLink>& stat, bool wideGap,
-                   bool inert) {
-    QString out;
-    AppendOptionLine(out, choice, OptionHandler(choice, stat, inert), wideGap, id, qid, letter,
-                     text);
-    return out;
-}
-
-QString OptionLine(const ExamItem& item, Choice choice, const QString& qid, const QString& letter,
-                   const QString& text, bool ticked) {
-    const QString handler = QStringLiteral(" onclick=\"") + checkFunction(choice) +
-                            QStringLiteral("(this);") + examLink(item) + QLatin1Char('"');
-    const QStringView tick = !ticked          ? u""
-                             : item.underStem ? u"  checked=\"true\""
-                                              : u" checked=\"true\"";
-    QString out;
-    appendOptionInput(out, choice, tick, handler, item.underStem ? u"   " : u" ", item.lsid, qid,
+void AppendOptionLine(PageText& out, const ExamItem& item, Choice choice, QByteArrayView qid,
+                      QByteArrayView letter, QByteArrayView text, bool ticked) {
+    QByteArray handler;
+    Append(handler, " onclick=\"", checkFunction(choice), "(this);");
+    appendExamLink(handler, item);
+    Append(handler, "\"");
+    const QByteArrayView tick = !ticked          ? ""
+                                : item.underStem ? "  checked=\"true\""
+                                                 : " checked=\"true\"";
+    appendOptionInput(out, choice, tick, handler, item.underStem ? "   " : " ", item.lsid, qid,
                       letter, text);
-    return out;
 }
 
-QString AnswerBlock(AnswerForm form, const QString& id, const QString& letters,
-                    const QString& explanation, bool shown) {
+void AppendAnswerBlock(PageText& out, AnswerForm form, QByteArrayView id, QByteArrayView letters,
+                       QByteArrayView explanation, bool shown) {
     enum class Explained { ByRule, Always, AfterLetters, Never };
-    QStringView background = u"#CCE7F5";
+    QByteArrayView background = "#CCE7F5";
     Explained explained = Explained::ByRule;
-    QStringView end = u"</DIV></TD></TR>";
+    QByteArrayView end = "</DIV></TD></TR>";
     switch (form) {
         case AnswerForm::Choice:
             break;
         case AnswerForm::PracticeChoice:
-            background = u"##CCE7F5";
+            background = "##CCE7F5";
             break;
         case AnswerForm::Matching:
-            background = u"";
+            background = "";
             break;
         case AnswerForm::MixedMatching:
-            background = u"#eff9ff";
+            background = "#eff9ff";
             explained = Explained::Always;
             break;
         case AnswerForm::English:
-            background = u"#eff9ff";
+            background = "#eff9ff";
             explained = Explained::Always;
-            end = u"</DIV>";
+            end = "</DIV>";
             break;
         case AnswerForm::ExamChoice:
-            background = u"#eff9ff";
+            background = "#eff9ff";
             // Handed-in pages show the right letters only.
             explained = shown ? Explained::Never : Explained::AfterLetters;
             break;
         case AnswerForm::ExamMatching:
-            background = u"";
+            background = "";
             explained = Explained::Never;
             break;
     }
-    QString expl;
+    // A visible block without background has no style attribute, and keeps its space.
+    Append(out, "<DIV ");
+    if (!shown || !background.isEmpty()) {
+        Append(out, "style=\"", shown ? "" : "DISPLAY: none");
+        if (!background.isEmpty())
+            Append(out, shown ? "" : ";", "background-color:", background);
+        Append(out, "\"");
+    }
+    Append(out, " id=answer_result_", id, " class=Answer value=\"", letters, "\">正确答案：",
+           letters);
     if (explained == Explained::AfterLetters)
-        expl = QStringLiteral("&nbsp&nbsp") + explanation;
+        Append(out, "&nbsp&nbsp", explanation);
     else if (explained == Explained::Always ||
              (explained == Explained::ByRule && ShowsExplanation(explanation)))
-        expl = QStringLiteral("<p>答案解析：") + explanation + QStringLiteral("</p>");
-    QStringList declarations;
-    if (!shown)
-        declarations << QStringLiteral("DISPLAY: none");
-    if (!background.isEmpty())
-        declarations << QStringLiteral("background-color:") + background.toString();
-    // A visible block without background has no style attribute, and keeps its space.
-    const QString style =
-        declarations.isEmpty()
-            ? QString()
-            : QStringLiteral("style=\"") + declarations.join(QLatin1Char(';')) + QLatin1Char('"');
-    return Filled(
-        u"<DIV {style} id=answer_result_{id} class=Answer "
-        u"value=\"{letters}\">正确答案：{letters}{explanation}{end}",
-        {{u"style", style},
-         {u"id", id},
-         {u"letters", letters},
-         {u"explanation", expl},
-         {u"end", end}});
+        Append(out, "<p>答案解析：", explanation, "</p>");
+    Append(out, end);
 }
 
-QString SubjectiveAnswerBlock(const QString& id, const QString& explanation) {
-    return Filled(
-        u"<DIV style=\"DISPLAY: none;background-color:#eff9ff\" id=answer_result_{id} "
-        u"class=Answer value=\"\">答案解析：{explanation}</DIV></TD></TR>",
-        {{u"id", id}, {u"explanation", explanation}});
+void AppendSubjectiveAnswerBlock(PageText& out, QByteArrayView id, QByteArrayView explanation) {
+    Append(out, "<DIV style=\"DISPLAY: none;background-color:#eff9ff\" id=answer_result_", id,
+           " class=Answer value=\"\">答案解析：", explanation, "</DIV></TD></TR>");
 }
 
-QString TranslationBlock(const QString& id, const QString& explanation) {
-    return Filled(
-        u"<DIV style=\"DISPLAY: none;background-color:#CCE7F5\" id=answer_result_{id} "
-        u"class=Answer value=\"\" <p>译文解析：{explanation}</p></DIV>",
-        {{u"id", id}, {u"explanation", explanation}});
+void AppendTranslationBlock(PageText& out, QByteArrayView id, QByteArrayView explanation) {
+    Append(out, "<DIV style=\"DISPLAY: none;background-color:#CCE7F5\" id=answer_result_", id,
+           " class=Answer value=\"\" <p>译文解析：", explanation, "</p></DIV>");
 }
 
-QString LetterEntries(qint64 count) {
-    QString out;
+QByteArray LetterEntries(qint64 count) {
+    QByteArray out;
     for (int i = 0; i < std::min<qint64>(count, kMaxLetters); ++i) {
-        const QChar letter(u'A' + i);
-        out += QStringLiteral("<option value=\"") + letter + QStringLiteral("\">") + letter +
-               QLatin1Char(' ');
+        const char letter[] = {char('A' + i), '\0'};
+        Append(out, "<option value=\"", letter, "\">", letter, " ");
     }
     return out;
 }
 
-QString MatchingQuestion(const QString& id, const QString& code, const QString& text,
-                         const QString& letters, const std::optional<StatLink>& stat, bool inert) {
-    return matchingQuestion(code, text, select(id, letters, stat, inert),
-                            holder(u"result", u"error", id));
+void AppendMatchingQuestion(PageText& out, QByteArrayView id, QByteArrayView code,
+                            QByteArrayView text, QByteArrayView letters,
+                            const std::optional<StatLink>& stat, bool inert) {
+    appendMatchingAnchor(out, code);
+    appendSelect(out, id, letters, stat, inert);
+    appendMatchingText(out, code, text);
+    appendHolder(out, "result", "error", id);
+    Append(out, "</span>");
 }
 
-QString MatchingQuestion(const ExamItem& item, const QString& code, const QString& text,
-                         const QString& letters) {
-    return matchingQuestion(
-        code, text,
-        select(item.lsid, letters,
-               QStringLiteral(" onchange=B_radio_select(this);") + examLink(item)),
-        examHolders(item, u"error"));
+void AppendMatchingQuestion(PageText& out, const ExamItem& item, QByteArrayView code,
+                            QByteArrayView text, QByteArrayView letters) {
+    appendMatchingAnchor(out, code);
+    appendSelectHead(out);
+    Append(out, " onchange=B_radio_select(this);");
+    appendExamLink(out, item);
+    appendSelectTail(out, item.lsid, letters);
+    appendMatchingText(out, code, text);
+    appendExamHolders(out, item, "error");
+    Append(out, "</span>");
 }
 
-QString EnglishItem(const QString& id, const QString& n, const QString& text,
-                    const QString& letters, const std::optional<StatLink>& stat, bool inert) {
-    QString out = Filled(u"<div{nowrap}class=\"wk\"  style=\"font-size:16px\" id = point_{n}> ",
-                         {{u"nowrap", stat ? u"  " : u" nowrap "}, {u"n", n}}) +
-                  select(id, letters, stat, inert);
-    AppendFilled(out, u"<span   style=\"font-size:16px\" id=problem_{id}>{n}、&nbsp&nbsp{text}",
-                 {{u"id", id}, {u"n", n}, {u"text", text}});
-    return out + holder(u"result", u"error", id) + QStringLiteral("</span></div>");
+void AppendEnglishItem(PageText& out, QByteArrayView id, QByteArrayView n, QByteArrayView text,
+                       QByteArrayView letters, const std::optional<StatLink>& stat, bool inert) {
+    Append(out, "<div", stat ? "  " : " nowrap ",
+           "class=\"wk\"  style=\"font-size:16px\" id = point_", n, "> ");
+    appendSelect(out, id, letters, stat, inert);
+    Append(out, "<span   style=\"font-size:16px\" id=problem_", id, ">", n, kNumbered, text);
+    appendHolder(out, "result", "error", id);
+    Append(out, "</span></div>");
 }
 
-QString StemBox(const QString& stem) {
-    return BoxOpen() + QStringLiteral("<p>") + stem + QStringLiteral("</p>");
+void AppendStemBox(PageText& out, QByteArrayView stem) {
+    AppendBoxOpen(out);
+    Append(out, "<p>", stem, "</p>");
 }
 
-QString MatchingStemBox(const QString& stem) {
-    return QStringLiteral(
-               "<div class=\"wk\"  style=\"font-size:16px\" <p><div style=\"font-size:18px\">") +
-           stem + QStringLiteral("</p></div>");
+void AppendMatchingStemBox(PageText& out, QByteArrayView stem) {
+    Append(out, "<div class=\"wk\"  style=\"font-size:16px\" <p><div style=\"font-size:18px\">",
+           stem, "</p></div>");
 }
 
-QString Passage(const QString& text) {
-    return QStringLiteral("<div style=\"font-size:18px\"><p>") + text +
-           QStringLiteral("</p></div>");
+void AppendPassage(PageText& out, QByteArrayView text) {
+    Append(out, "<div style=\"font-size:18px\"><p>", text, "</p></div>");
 }
 
-QString SubjectHeading(const QString& title, bool subjective) {
-    const QString bold = QStringLiteral("<p><b>") + title + QStringLiteral("</b></p>");
-    return subjective
-               ? bold
-               : QStringLiteral("<div style=\"font-size:18px\">") + bold + QStringLiteral("</div>");
+void AppendSubjectHeading(PageText& out, QByteArrayView title, bool subjective) {
+    if (subjective)
+        Append(out, "<p><b>", title, "</b></p>");
+    else
+        Append(out, "<div style=\"font-size:18px\"><p><b>", title, "</b></p></div>");
 }
 
-QString ActionButtons(const QString& id, const QString& favouriteLabel, const QString& notesLabel,
-                      BarSpacing spacing) {
-    return Filled(
-        u"<div style=\" width:100%; margin:0px auto; text-align:right;\">"
-        u"<input onfocus=\"this.blur()\" class=\"button\"{sp}id=\"display_answer_{id}\" name=\"\" "
-        u"type=\"button\" value=\"显示答案\" onclick='showAnswer(this,\"answer_result_{id}\")'; />"
-        u"<input onfocus=\"this.blur()\" class=\"button\"{sp}name=\"\" id =\"scbt_{id}\" "
-        u"onclick=\"window.location.href('http://ctfk{id}')\" type=\"button\" value=\"{fav}\" />"
-        u"<input onfocus=\"this.blur()\" class=\"button\"{sp}name=\"\" id =\"errorProblem_{id}\" "
-        u"onclick=\"window.location.href('http://ctsc{id}')\"  type=\"button\" value=\"错题反馈\" "
-        u"/>"
-        u"<input onfocus=\"this.blur()\" class=\"button\"{sp}name=\"\" id =\"notes_{id}\" "
-        u"onclick=\"window.location.href('http://note{id}')\"  type=\"button\" value=\"{notes}\" "
-        u"/> "
-        u"</div>",
-        {{u"sp", spacing == BarSpacing::Collection ? u"   " : u"  "},
-         {u"id", id},
-         {u"fav", favouriteLabel},
-         {u"notes", notesLabel}});
+void AppendActionButtons(PageText& out, QByteArrayView id, QByteArrayView favouriteLabel,
+                         QByteArrayView notesLabel, BarSpacing spacing) {
+    const QByteArrayView sp = spacing == BarSpacing::Collection ? "   " : "  ";
+    Append(
+        out,
+        "<div style=\" width:100%; margin:0px auto; text-align:right;\">"
+        "<input onfocus=\"this.blur()\" class=\"button\"",
+        sp, "id=\"display_answer_", id,
+        "\" name=\"\" type=\"button\" value=\"显示答案\" onclick='showAnswer(this,\"answer_result_",
+        id, "\")'; /><input onfocus=\"this.blur()\" class=\"button\"", sp, "name=\"\" id =\"scbt_",
+        id, "\" onclick=\"window.location.href('http://ctfk", id, "')\" type=\"button\" value=\"",
+        favouriteLabel, "\" /><input onfocus=\"this.blur()\" class=\"button\"", sp,
+        "name=\"\" id =\"errorProblem_", id, "\" onclick=\"window.location.href('http://ctsc", id,
+        "')\"  type=\"button\" value=\"错题反馈\" /><input onfocus=\"this.blur()\" "
+        "class=\"button\"",
+        sp, "name=\"\" id =\"notes_", id, "\" onclick=\"window.location.href('http://note", id,
+        "')\"  type=\"button\" value=\"", notesLabel, "\" /> </div>");
 }
 
-bool ShowsExplanation(const QString& explanation) {
-    return !explanation.contains(QLatin1String("null")) && explanation != QStringLiteral("略");
+bool ShowsExplanation(QByteArrayView explanation) {
+    return !explanation.contains("null") && explanation != QByteArrayView("略");
 }

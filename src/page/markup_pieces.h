@@ -1,17 +1,23 @@
 #pragma once
 
-#include <QString>
+#include "page_text.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
 
 #include <optional>
 
 // The pieces every question page is made of. Collection pages and practice pages differ in a few
 // spaces, styles and in whether answer controls report to the host; those differences are the
 // arguments here, so each piece is written once.
+//
+// Pages are written as UTF-8 bytes: the bank's texts go in as SQLite holds them and the fixed
+// pieces are this source's literals, so a page is never converted on its way to the view.
 
 // The practice window learns of every answer through "http://stat" + number + "_" + id.
 struct StatLink {
-    QString code;
-    QString id;
+    QByteArray code;
+    QByteArray id;
 };
 
 // An item of the exam paper. Its number on the paper keys its elements; its answer controls quote
@@ -19,13 +25,13 @@ struct StatLink {
 // judgment it holds the candidate's answer ("useranswer_", "none" at first). Questions under a
 // stem are numbered by their position there and space their options wider.
 struct ExamItem {
-    QString lsid;
+    QByteArray lsid;
     bool underStem = false;
 };
 
 // The box around a question or group; practice boxes carry the navigator's anchor point_ + number.
-QString BoxOpen(const QString& anchorCode = {});
-inline const QString kBoxEnd = QStringLiteral("</div>");
+void AppendBoxOpen(PageText& out, QByteArrayView anchorCode = {});
+inline constexpr char kBoxEnd[] = "</div>";
 
 // The attributes between "<span" and "id=problem_" of a question's text span.
 enum class SpanStyle {
@@ -35,27 +41,26 @@ enum class SpanStyle {
     Wide,    // case questions and English questions: three spaces, font 16
 };
 // The question's number and text, and its hidden judgment "error".
-QString QuestionSpan(SpanStyle style, const QString& id, const QString& code, const QString& text);
+void AppendQuestionSpan(PageText& out, SpanStyle style, QByteArrayView id, QByteArrayView code,
+                        QByteArrayView text);
 // The exam's: "第N题" for a question on its own, "N、" under a stem; both holders start at "none".
-QString QuestionSpan(const ExamItem& item, const QString& code, const QString& text);
+void AppendQuestionSpan(PageText& out, const ExamItem& item, QByteArrayView code,
+                        QByteArrayView text);
 
 enum class Choice { Radio, Checkbox };
 // Answer controls judge the answer in the page; given a stat link they also report it to the
 // window (practice pages); inert ones do neither (the notes window's copy of a question).
 // The attribute by which an option's control checks, and reports, the answer: the same for every
 // option of a question, so a page makes it once a question. Empty for inert controls.
-QString OptionHandler(Choice choice, const std::optional<StatLink>& stat, bool inert = false);
-// Appends one option line whose control has `handler` (from OptionHandler).
-void AppendOptionLine(QString& out, Choice choice, const QString& handler, bool wideGap,
-                      const QString& id, const QString& qid, const QString& letter,
-                      const QString& text);
-// One option of a choice question. `wideGap` puts two spaces before its name.
-QString OptionLine(Choice choice, const QString& id, const QString& qid, const QString& letter,
-                   const QString& text, const std::optional<StatLink>& stat = std::nullopt,
-                   bool wideGap = false, bool inert = false);
+QByteArray OptionHandler(Choice choice, const std::optional<StatLink>& stat, bool inert = false);
+// One option line whose control has `handler` (from OptionHandler). `wideGap` puts two spaces
+// before its name.
+void AppendOptionLine(PageText& out, Choice choice, QByteArrayView handler, bool wideGap,
+                      QByteArrayView id, QByteArrayView qid, QByteArrayView letter,
+                      QByteArrayView text);
 // The exam's option line; `ticked` when the option is in the candidate's recorded answer.
-QString OptionLine(const ExamItem& item, Choice choice, const QString& qid, const QString& letter,
-                   const QString& text, bool ticked);
+void AppendOptionLine(PageText& out, const ExamItem& item, Choice choice, QByteArrayView qid,
+                      QByteArrayView letter, QByteArrayView text, bool ticked);
 
 // The hidden answer block with the right letters and, by the explanation rule, the explanation.
 enum class AnswerForm {
@@ -69,38 +74,38 @@ enum class AnswerForm {
 };
 // `shown`: the block is visible from the start, as on exam pages after hand-in (where the choice
 // form then leaves out the explanation).
-QString AnswerBlock(AnswerForm form, const QString& id, const QString& letters,
-                    const QString& explanation, bool shown = false);
+void AppendAnswerBlock(PageText& out, AnswerForm form, QByteArrayView id, QByteArrayView letters,
+                       QByteArrayView explanation, bool shown = false);
 // Written-answer questions: the model answer only.
-QString SubjectiveAnswerBlock(const QString& id, const QString& explanation);
+void AppendSubjectiveAnswerBlock(PageText& out, QByteArrayView id, QByteArrayView explanation);
 // Case questions without options: their explanation as a translation.
-QString TranslationBlock(const QString& id, const QString& explanation);
+void AppendTranslationBlock(PageText& out, QByteArrayView id, QByteArrayView explanation);
 
 // The first `count` letter entries of an answer drop-down; at most the 15 letters A to O.
-QString LetterEntries(qint64 count);
+QByteArray LetterEntries(qint64 count);
 // A matching question: its anchor, answer drop-down, number and text.
-QString MatchingQuestion(const QString& id, const QString& code, const QString& text,
-                         const QString& letters, const std::optional<StatLink>& stat = std::nullopt,
-                         bool inert = false);
+void AppendMatchingQuestion(PageText& out, QByteArrayView id, QByteArrayView code,
+                            QByteArrayView text, QByteArrayView letters,
+                            const std::optional<StatLink>& stat = std::nullopt, bool inert = false);
 // The exam's matching question; its judgment starts at "error".
-QString MatchingQuestion(const ExamItem& item, const QString& code, const QString& text,
-                         const QString& letters);
+void AppendMatchingQuestion(PageText& out, const ExamItem& item, QByteArrayView code,
+                            QByteArrayView text, QByteArrayView letters);
 // An English answer item numbered `n`; collection pages mark its box "nowrap".
-QString EnglishItem(const QString& id, const QString& n, const QString& text,
-                    const QString& letters, const std::optional<StatLink>& stat = std::nullopt,
-                    bool inert = false);
+void AppendEnglishItem(PageText& out, QByteArrayView id, QByteArrayView n, QByteArrayView text,
+                       QByteArrayView letters, const std::optional<StatLink>& stat = std::nullopt,
+                       bool inert = false);
 
 // Texts of groups: a case stem in its own box, a matching option list, passages and headings.
-QString StemBox(const QString& stem);
-QString MatchingStemBox(const QString& stem);
-QString Passage(const QString& text);  // also the practice pages' case groups
-QString SubjectHeading(const QString& title, bool subjective = false);
+void AppendStemBox(PageText& out, QByteArrayView stem);
+void AppendMatchingStemBox(PageText& out, QByteArrayView stem);
+void AppendPassage(PageText& out, QByteArrayView text);  // also the practice pages' case groups
+void AppendSubjectHeading(PageText& out, QByteArrayView title, bool subjective = false);
 
 // The action bar under a question: show answer, favourite, error report, note. Collection pages
 // put three spaces after each button's class attribute, practice pages two.
 enum class BarSpacing { Collection, Practice };
-QString ActionButtons(const QString& id, const QString& favouriteLabel, const QString& notesLabel,
-                      BarSpacing spacing = BarSpacing::Collection);
+void AppendActionButtons(PageText& out, QByteArrayView id, QByteArrayView favouriteLabel,
+                         QByteArrayView notesLabel, BarSpacing spacing = BarSpacing::Collection);
 
 // Whether an answer block shows the explanation: not when it contains "null" or is exactly "略".
-bool ShowsExplanation(const QString& explanation);
+bool ShowsExplanation(QByteArrayView explanation);

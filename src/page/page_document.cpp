@@ -3,8 +3,6 @@
 #include "app_path.h"
 #include "browser_view.h"
 
-#include <QStringEncoder>
-
 #include <algorithm>
 
 namespace {
@@ -118,9 +116,9 @@ void appendLines(QByteArray& out, QByteArrayView text) {
     out.append(text.sliced(done));
 }
 
-void load(BrowserView* view, QString body, PageVariant variant) {
+void load(BrowserView* view, QByteArray body, PageVariant variant) {
     QByteArray bytes = DocumentBytes(body, AppPath(), variant);
-    body = QString();  // the page text is held once while the view loads it
+    body = QByteArray();  // the page text is held once while the view loads it
     view->loadDocument(std::move(bytes));
 }
 
@@ -137,33 +135,30 @@ QByteArray PageBytes(const QString& document) {
     return out;
 }
 
-QByteArray DocumentBytes(const QString& body, const QString& programFolder, PageVariant variant) {
+QByteArray DocumentBytes(QByteArrayView body, const QString& programFolder, PageVariant variant) {
     const QByteArray head = documentHead(programFolder, variant).toUtf8();
     QByteArray out;
-    // Room for the body's UTF-8 (at most three bytes a character here) and a few line breaks.
-    out.reserve(head.size() + body.size() * 3 + 64);
+    // Room for everything and a few line breaks.
+    out.reserve(head.size() + body.size() + sizeof kDocumentTail + 64);
     appendLines(out, head);
-    // The body is encoded straight into place; the rare body with line breaks is then written
-    // again with them as CR LF.
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    const qsizetype at = out.size();
-    out.resize(at + utf8.requiredSpace(body.size()));
-    out.truncate(utf8.appendToBuffer(out.data() + at, body) - out.constData());
-    const QByteArrayView encoded = QByteArrayView(out).sliced(at);
-    if (encoded.contains('\r') || encoded.contains('\n')) {
-        const QByteArray text = encoded.toByteArray();
-        out.truncate(at);
-        appendLines(out, text);
-    }
+    appendLines(out, body);
     appendLines(out, kDocumentTail);
     out += "\r\n";
     return out;
 }
 
-void LoadPage(BrowserView* view, QString body) {
+void LoadPage(BrowserView* view, QByteArray body) {
     load(view, std::move(body), PageVariant::Ordinary);
 }
 
-void LoadExamPage(BrowserView* view, QString body) {
+void LoadExamPage(BrowserView* view, QByteArray body) {
     load(view, std::move(body), PageVariant::Exam);
+}
+
+void LoadPage(BrowserView* view, const QString& body) {
+    LoadPage(view, body.toUtf8());
+}
+
+void LoadExamPage(BrowserView* view, const QString& body) {
+    LoadExamPage(view, body.toUtf8());
 }

@@ -15,10 +15,14 @@ QString PageDocument(const QString& body, const QString& programFolder, PageVari
 // The document as bytes: every line break becomes CR LF, the last line ends with one; UTF-8, as the
 // head declares.
 QByteArray PageBytes(const QString& document);
-// The same bytes as PageBytes(PageDocument(...)), made in one pass without the document as text.
-QByteArray DocumentBytes(const QString& body, const QString& programFolder, PageVariant variant);
+// The same bytes as PageBytes(PageDocument(...)) for the body's UTF-8, made in one pass without the
+// document as text.
+QByteArray DocumentBytes(QByteArrayView body, const QString& programFolder, PageVariant variant);
 
-// Build the page of `body` and load it into the view. Pass the body by moving it, and the view
-// holds the only copy of the page's text while it loads.
-void LoadPage(BrowserView* view, QString body);
-void LoadExamPage(BrowserView* view, QString body);
+// Build the page of `body` (UTF-8, as the page builders write it) and load it into the view. Pass
+// the body by moving it, and the view holds the only copy of the page's text while it loads.
+void LoadPage(BrowserView* view, QByteArray body);
+void LoadExamPage(BrowserView* view, QByteArray body);
+// The same for a body held as text.
+void LoadPage(BrowserView* view, const QString& body);
+void LoadExamPage(BrowserView* view, const QString& body);

@@ -19,17 +19,17 @@ std::optional<Query> rowOf(Database& db, const char* table, qint64 id) {
     return q;
 }
 
-QString textOf(const std::optional<Query>& row) {
-    return row ? row->text("LEVEL_VALUE") : QString();
+QByteArray textOf(const std::optional<Query>& row) {
+    return row ? row->utf8("LEVEL_VALUE") : QByteArray();
 }
 
-QString head(const Query& q) {
-    return QuestionSpan(SpanStyle::Plain, q.text("LEVEL_ID"), q.text("LEVEL_CODE"),
-                        q.text("LEVEL_VALUE"));
+void appendHead(PageText& out, const Query& q) {
+    AppendQuestionSpan(out, SpanStyle::Plain, q.utf8("LEVEL_ID"), q.utf8("LEVEL_CODE"),
+                       q.utf8("LEVEL_VALUE"));
 }
 
 // The options, inert; a question standing alone puts two blanks before its inputs' names.
-void appendOptions(QString& out, Database& db, const char* optionTable, const Query& q,
+void appendOptions(PageText& out, Database& db, const char* optionTable, const Query& q,
                    std::optional<Choice> choice, bool alone) {
     if (!choice)
         return;
@@ -37,43 +37,44 @@ void appendOptions(QString& out, Database& db, const char* optionTable, const Qu
         db.prepare(QStringLiteral("select * from %1 where LEVEL_ID=%2 order by QUESTION_CODE")
                        .arg(QLatin1String(optionTable))
                        .arg(q.integer("LEVEL_ID")));
+    const QByteArray inert = OptionHandler(*choice, std::nullopt, true);
     while (options.next())
-        out += OptionLine(*choice, q.text("LEVEL_ID"), options.text("QUESTION_ID"),
-                          options.text("QUESTION_CODE"), options.text("QUESTION_VALUE"),
-                          std::nullopt, alone, true);
+        AppendOptionLine(out, *choice, inert, alone, q.utf8("LEVEL_ID"),
+                         options.utf8("QUESTION_ID"), options.utf8("QUESTION_CODE"),
+                         options.utf8("QUESTION_VALUE"));
 }
 
-void appendSingle(QString& out, Database& db, const Query& q, const char* optionTable,
+void appendSingle(PageText& out, Database& db, const Query& q, const char* optionTable,
                   Choice choice) {
-    out += head(q);
+    appendHead(out, q);
     appendOptions(out, db, optionTable, q, choice, true);
 }
 
 // A question under a case's material: the material, then the question with its options.
-void appendCaseMember(QString& out, Database& db, const Query& q, const char* table,
+void appendCaseMember(PageText& out, Database& db, const Query& q, const char* table,
                       const char* optionTable, std::optional<Choice> choice) {
-    out += QStringLiteral("<p>") + textOf(rowOf(db, table, q.integer("upper_level_id"))) +
-           QStringLiteral("</p>") + head(q);
+    Append(out, "<p>", textOf(rowOf(db, table, q.integer("upper_level_id"))), "</p>");
+    appendHead(out, q);
     appendOptions(out, db, optionTable, q, choice, false);
 }
 
-void appendMatching(QString& out, Database& db, const Query& q, const char* table,
+void appendMatching(PageText& out, Database& db, const Query& q, const char* table,
                     const QuestionCopyRules& rules) {
     const auto group = rowOf(db, table, q.integer("upper_level_id"));
-    out += QStringLiteral("<p><div style=\"font-size:18px\">") + textOf(group) +
-           QStringLiteral("</p></div>");
-    const QString id = q.text("LEVEL_ID");
-    const QString code = q.text("LEVEL_CODE");
-    out += MatchingQuestion(
-        id, code, q.text("LEVEL_VALUE"), LetterEntries(group ? group->integer("Answer_Count") : 0),
-        rules.matchingLink ? std::optional(StatLink{code, id}) : std::nullopt, !rules.matchingLink);
+    Append(out, "<p><div style=\"font-size:18px\">", textOf(group), "</p></div>");
+    const QByteArray id = q.utf8("LEVEL_ID");
+    const QByteArray code = q.utf8("LEVEL_CODE");
+    AppendMatchingQuestion(out, id, code, q.utf8("LEVEL_VALUE"),
+                           LetterEntries(group ? group->integer("Answer_Count") : 0),
+                           rules.matchingLink ? std::optional(StatLink{code, id}) : std::nullopt,
+                           !rules.matchingLink);
 }
 
 }  // namespace
 
-QString QuestionCopy(Database& db, int sectionKind, qint64 questionId,
-                     const QuestionCopyRules& rules) {
-    QString body;
+QByteArray QuestionCopy(Database& db, int sectionKind, qint64 questionId,
+                        const QuestionCopyRules& rules) {
+    PageText body;
     switch (sectionKind) {
         case 1:
             if (const auto q = rowOf(db, "ICOM_RADIO_LEVEL_TABLE", questionId))
@@ -88,11 +89,11 @@ QString QuestionCopy(Database& db, int sectionKind, qint64 questionId,
                 // The material's kind decides: 0 or none one answer, 1 several, others no options.
                 const auto material =
                     rowOf(db, "ICOM_ALL_LEVEL_TABLE", q->integer("upper_level_id"));
-                const QString type = material ? material->text("level_type") : QString();
+                const QByteArray type = material ? material->utf8("level_type") : QByteArray();
                 std::optional<Choice> choice;
-                if (type.isEmpty() || type == QLatin1String("0"))
+                if (type.isEmpty() || type == "0")
                     choice = Choice::Radio;
-                else if (type == QLatin1String("1"))
+                else if (type == "1")
                     choice = Choice::Checkbox;
                 appendCaseMember(body, db, *q, "ICOM_ALL_LEVEL_TABLE", "ICOM_ALL_QUESTION_TABLE",
                                  choice);
@@ -118,8 +119,8 @@ QString QuestionCopy(Database& db, int sectionKind, qint64 questionId,
             if (const auto q = rowOf(db, "ICOM_MAIN_LEVEL_TABLE", questionId)) {
                 if (const auto group =
                         rowOf(db, "ICOM_MAIN_LEVEL_TABLE", q->integer("upper_level_id")))
-                    body += QStringLiteral("<p>") + textOf(group) + QStringLiteral("</p>");
-                body += head(*q);
+                    Append(body, "<p>", textOf(group), "</p>");
+                appendHead(body, *q);
             }
             break;
         case 8:
@@ -133,17 +134,17 @@ QString QuestionCopy(Database& db, int sectionKind, qint64 questionId,
                         rowOf(db, "ICOM_GB_RADIO_LEVEL_TABLE", item->integer("upper_level_id"))) {
                     if (const auto passage = rowOf(db, "ICOM_GB_RADIO_LEVEL_TABLE",
                                                    question->integer("upper_level_id")))
-                        body += Passage(textOf(passage));
-                    body += QuestionSpan(SpanStyle::Wide, question->text("LEVEL_ID"),
-                                         question->text("LEVEL_CODE"), textOf(question));
+                        AppendPassage(body, textOf(passage));
+                    AppendQuestionSpan(body, SpanStyle::Wide, question->utf8("LEVEL_ID"),
+                                       question->utf8("LEVEL_CODE"), textOf(question));
                 }
-                body += EnglishItem(
-                    item->text("LEVEL_ID"), item->text("LEVEL_CODE"), item->text("LEVEL_VALUE"),
-                    LetterEntries(item->integer("Answer_Count")), std::nullopt, true);
+                AppendEnglishItem(body, item->utf8("LEVEL_ID"), item->utf8("LEVEL_CODE"),
+                                  item->utf8("LEVEL_VALUE"),
+                                  LetterEntries(item->integer("Answer_Count")), std::nullopt, true);
             }
             break;
         default:
             break;
     }
-    return body;
+    return body.take();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
 namespace kv {
 class Database;
@@ -25,6 +25,6 @@ struct QuestionCopyRules {
 // (2) choice question, a question under its case (3), a mixed past-paper item by its own kind
 // (4), a written-answer question under its group (6), a matching question under its options (8),
 // an English item under its passage and question (9). Empty for other kinds and for a question
-// that is not there.
-QString QuestionCopy(kv::Database& db, int sectionKind, qint64 questionId,
-                     const QuestionCopyRules& rules = {});
+// that is not there. UTF-8, as pages are written.
+QByteArray QuestionCopy(kv::Database& db, int sectionKind, qint64 questionId,
+                        const QuestionCopyRules& rules = {});

@@ -2,8 +2,9 @@
 
 #include "markup_pieces.h"
 
+#include <QByteArray>
+#include <QLatin1StringView>
 #include <QSet>
-#include <QString>
 #include <QVariant>
 
 #include <optional>
@@ -22,58 +23,60 @@ class Query;
 class CollectedMarks {
 public:
     CollectedMarks(kv::Database& db, int sectionKind);
-    QString favouriteLabel(qint64 levelId) const;
-    QString notesLabel(qint64 levelId) const;
+    QByteArrayView favouriteLabel(qint64 levelId) const;
+    QByteArrayView notesLabel(qint64 levelId) const;
 
 private:
     QSet<qint64> favourites_;
     QSet<qint64> notes_;
 };
 // The action bar of a question, labelled from the collections.
-QString ActionBar(const CollectedMarks& marks, qint64 levelId, BarSpacing spacing);
+void AppendActionBar(PageText& out, const CollectedMarks& marks, qint64 levelId,
+                     BarSpacing spacing);
 
 // A question's options from `optionTable`, in letter order: their lines are appended when a
 // choice is given (answering reports through `stat` when given); the right letters come back.
 struct OptionRows {
-    QString rightLetters;
+    QByteArray rightLetters;
     bool any = false;  // whether the question has option rows at all
 };
-OptionRows AppendOptions(QString& out, kv::Database& db, const QString& optionTable, qint64 levelId,
-                         std::optional<Choice> choice,
+OptionRows AppendOptions(PageText& out, kv::Database& db, QLatin1StringView optionTable,
+                         qint64 levelId, std::optional<Choice> choice,
                          const std::optional<StatLink>& stat = std::nullopt, bool wideGap = false);
 
 // A matching question (row `q`), or an English item numbered `n`, followed by its action bar and
 // its answer block. On practice pages its answer is also reported to the window.
-QString MatchingEntry(const CollectedMarks& marks, const kv::Query& q, const QString& letters,
-                      AnswerForm form, BarSpacing page);
-QString EnglishEntry(const CollectedMarks& marks, const kv::Query& item, const QString& n,
-                     BarSpacing page);
+void AppendMatchingEntry(PageText& out, const CollectedMarks& marks, const kv::Query& q,
+                         QByteArrayView letters, AnswerForm form, BarSpacing page);
+void AppendEnglishEntry(PageText& out, const CollectedMarks& marks, const kv::Query& item,
+                        QByteArrayView n, BarSpacing page);
 
 // The name of a question type, for the headings of practice pages; empty when unknown.
-QString SubjectTitle(kv::Database& db, const QVariant& configId);
+QByteArray SubjectTitle(kv::Database& db, const QVariant& configId);
 
 // Collection page builders: the body for the questions of section `treeId` (of kind `sectionKind`)
 // in collection `functionType`. A builder given a section of another kind returns nothing and
-// loads nothing; otherwise the body is also loaded into `view` when one is given.
-std::optional<QString> ChoiceCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
-                                            int functionType, BrowserView* view = nullptr);
-std::optional<QString> CaseCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
-                                          int functionType, BrowserView* view = nullptr);
-std::optional<QString> CaseReadingCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
-                                                 int functionType, BrowserView* view = nullptr);
-std::optional<QString> MatchingCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
-                                              int functionType, BrowserView* view = nullptr);
-std::optional<QString> EnglishCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
+// loads nothing; otherwise the body (UTF-8) is also loaded into `view` when one is given.
+std::optional<QByteArray> ChoiceCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
+                                               int functionType, BrowserView* view = nullptr);
+std::optional<QByteArray> CaseCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
                                              int functionType, BrowserView* view = nullptr);
+std::optional<QByteArray> CaseReadingCollectionPage(kv::Database& db, int sectionKind,
+                                                    qint64 treeId, int functionType,
+                                                    BrowserView* view = nullptr);
+std::optional<QByteArray> MatchingCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
+                                                 int functionType, BrowserView* view = nullptr);
+std::optional<QByteArray> EnglishCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
+                                                int functionType, BrowserView* view = nullptr);
 // Mixed past papers: single and multiple choice questions, and groups with their questions, each
 // by the row's own kind.
-std::optional<QString> MixedPaperCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
-                                                int functionType, BrowserView* view = nullptr);
+std::optional<QByteArray> MixedPaperCollectionPage(kv::Database& db, int sectionKind, qint64 treeId,
+                                                   int functionType, BrowserView* view = nullptr);
 // Search results of English sections; does not check the section kind.
-std::optional<QString> EnglishSearchPage(kv::Database& db, int sectionKind, qint64 treeId,
-                                         int functionType, BrowserView* view = nullptr);
+std::optional<QByteArray> EnglishSearchPage(kv::Database& db, int sectionKind, qint64 treeId,
+                                            int functionType, BrowserView* view = nullptr);
 
 // The collection builder for a section kind and collection kind (search results read cases and
 // English passages whole); nothing for kinds without one (written answers).
-std::optional<QString> CollectionPageBody(kv::Database& db, int sectionKind, qint64 treeId,
-                                          int functionType, BrowserView* view = nullptr);
+std::optional<QByteArray> CollectionPageBody(kv::Database& db, int sectionKind, qint64 treeId,
+                                             int functionType, BrowserView* view = nullptr);

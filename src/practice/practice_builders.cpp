@@ -11,7 +11,7 @@ using kv::Database;
 using kv::Query;
 
 StatLink statOf(const Query& q) {
-    return {q.text("LEVEL_CODE"), q.text("LEVEL_ID")};
+    return {q.utf8("LEVEL_CODE"), q.utf8("LEVEL_ID")};
 }
 
 Query rows(Database& db, const QString& sql, qint64 id) {
@@ -21,11 +21,12 @@ Query rows(Database& db, const QString& sql, qint64 id) {
 // A heading naming the question type, written for the first row only.
 class OnceHeading {
 public:
-    void before(QString& out, Database& db, const Query& row, bool subjective = false) {
+    void before(PageText& out, Database& db, const Query& row, bool subjective = false) {
         if (written_)
             return;
         written_ = true;
-        out += SubjectHeading(SubjectTitle(db, row.value(QStringLiteral("config_id"))), subjective);
+        AppendSubjectHeading(out, SubjectTitle(db, row.value(QStringLiteral("config_id"))),
+                             subjective);
     }
 
 private:
@@ -33,43 +34,46 @@ private:
 };
 
 // A choice question in its own anchored box: text, options, action bar, answer block.
-void appendChoiceQuestion(QString& out, Database& db, const CollectedMarks& marks, const Query& q,
-                          SpanStyle style, const QString& optionTable, std::optional<Choice> choice,
-                          bool wideGap, AnswerForm form, bool translateWithoutOptions) {
-    const QString id = q.text("LEVEL_ID");
-    out += BoxOpen(q.text("LEVEL_CODE")) +
-           QuestionSpan(style, id, q.text("LEVEL_CODE"), q.text("LEVEL_VALUE"));
+void appendChoiceQuestion(PageText& out, Database& db, const CollectedMarks& marks, const Query& q,
+                          SpanStyle style, QLatin1StringView optionTable,
+                          std::optional<Choice> choice, bool wideGap, AnswerForm form,
+                          bool translateWithoutOptions) {
+    const QByteArray id = q.utf8("LEVEL_ID");
+    const QByteArray code = q.utf8("LEVEL_CODE");
+    AppendBoxOpen(out, code);
+    AppendQuestionSpan(out, style, id, code, q.utf8("LEVEL_VALUE"));
     const OptionRows options =
         AppendOptions(out, db, optionTable, q.integer("LEVEL_ID"), choice, statOf(q), wideGap);
-    out += ActionBar(marks, q.integer("LEVEL_ID"), BarSpacing::Practice);
+    AppendActionBar(out, marks, q.integer("LEVEL_ID"), BarSpacing::Practice);
     if (translateWithoutOptions && !options.any)
-        out += TranslationBlock(id, q.text("EXPLAIN_VALUE"));
+        AppendTranslationBlock(out, id, q.utf8("EXPLAIN_VALUE"));
     else if (!options.rightLetters.isEmpty())
-        out += AnswerBlock(form, id, options.rightLetters, q.text("EXPLAIN_VALUE"));
-    out += kBoxEnd;
+        AppendAnswerBlock(out, form, id, options.rightLetters, q.utf8("EXPLAIN_VALUE"));
+    Append(out, kBoxEnd);
 }
 
-void appendSubjectiveItem(QString& out, const CollectedMarks& marks, const Query& q, int columns) {
-    const QString id = q.text("LEVEL_ID");
-    out += QuestionSpan(SpanStyle::Plain, id, q.text("LEVEL_CODE"), q.text("LEVEL_VALUE")) +
-           QStringLiteral("<textarea rows=\"3\" cols=\"%1\"></textarea>").arg(columns);
-    out += ActionBar(marks, q.integer("LEVEL_ID"), BarSpacing::Practice);
-    out += SubjectiveAnswerBlock(id, q.text("EXPLAIN_VALUE"));
+void appendSubjectiveItem(PageText& out, const CollectedMarks& marks, const Query& q,
+                          QByteArrayView columns) {
+    const QByteArray id = q.utf8("LEVEL_ID");
+    AppendQuestionSpan(out, SpanStyle::Plain, id, q.utf8("LEVEL_CODE"), q.utf8("LEVEL_VALUE"));
+    Append(out, "<textarea rows=\"3\" cols=\"", columns, "\"></textarea>");
+    AppendActionBar(out, marks, q.integer("LEVEL_ID"), BarSpacing::Practice);
+    AppendSubjectiveAnswerBlock(out, id, q.utf8("EXPLAIN_VALUE"));
 }
 
 // Case groups: level_type 0 answers with one option, 1 or empty with several, others show none.
 std::optional<Choice> groupChoice(const Query& group) {
-    const QString type = group.text("level_type");
-    if (type == QLatin1String("0"))
+    const QByteArray type = group.utf8("level_type");
+    if (type == "0")
         return Choice::Radio;
-    if (type.isEmpty() || type == QLatin1String("1"))
+    if (type.isEmpty() || type == "1")
         return Choice::Checkbox;
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<QString> ChoicePage(Database& db, int sectionKind, qint64 treeId) {
+std::optional<QByteArray> ChoicePage(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 1 && sectionKind != 2)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
@@ -79,9 +83,9 @@ std::optional<QString> ChoicePage(Database& db, int sectionKind, qint64 treeId) 
              single ? QStringLiteral("select * from ICOM_RADIO_LEVEL_TABLE where TREE_ID=")
                     : QStringLiteral("select * from ICOM_CHECK_LEVEL_TABLE where TREE_ID="),
              treeId);
-    const QString optionTable = single ? QStringLiteral("ICOM_RADIO_QUESTION_TABLE")
-                                       : QStringLiteral("ICOM_CHECK_QUESTION_TABLE");
-    QString body;
+    const QLatin1StringView optionTable = single ? QLatin1StringView("ICOM_RADIO_QUESTION_TABLE")
+                                                 : QLatin1StringView("ICOM_CHECK_QUESTION_TABLE");
+    PageText body;
     OnceHeading heading;
     while (questions.next()) {
         heading.before(body, db, questions);
@@ -89,10 +93,10 @@ std::optional<QString> ChoicePage(Database& db, int sectionKind, qint64 treeId) 
                              single ? Choice::Radio : Choice::Checkbox, false,
                              AnswerForm::PracticeChoice, false);
     }
-    return body;
+    return body.take();
 }
 
-std::optional<QString> CasePage(Database& db, int sectionKind, qint64 treeId) {
+std::optional<QByteArray> CasePage(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 3)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
@@ -100,40 +104,40 @@ std::optional<QString> CasePage(Database& db, int sectionKind, qint64 treeId) {
         db,
         QStringLiteral("select * from ICOM_ALL_LEVEL_TABLE where UPPER_LEVEL_ID = -1 and TREE_ID="),
         treeId);
-    QString body;
+    PageText body;
     OnceHeading heading;
     while (groups.next()) {
         heading.before(body, db, groups);
-        body += Passage(groups.text("LEVEL_VALUE"));
+        AppendPassage(body, groups.utf8("LEVEL_VALUE"));
         const std::optional<Choice> choice = groupChoice(groups);
         Query members =
             rows(db, QStringLiteral("select * from ICOM_ALL_LEVEL_TABLE where UPPER_LEVEL_ID="),
                  groups.integer("LEVEL_ID"));
         while (members.next())
             appendChoiceQuestion(body, db, marks, members, SpanStyle::Wide,
-                                 QStringLiteral("ICOM_ALL_QUESTION_TABLE"), choice, true,
+                                 QLatin1StringView("ICOM_ALL_QUESTION_TABLE"), choice, true,
                                  AnswerForm::Choice, true);
     }
-    return body;
+    return body.take();
 }
 
-std::optional<QString> SubjectivePage(Database& db, int sectionKind, qint64 treeId) {
+std::optional<QByteArray> SubjectivePage(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 6)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
     // Every row of the section, group rows included.
     Query items =
         rows(db, QStringLiteral("select * from ICOM_MAIN_LEVEL_TABLE where  TREE_ID="), treeId);
-    QString body;
+    PageText body;
     OnceHeading heading;
     while (items.next()) {
         heading.before(body, db, items, true);
-        appendSubjectiveItem(body, marks, items, 40);
+        appendSubjectiveItem(body, marks, items, "40");
     }
-    return body;
+    return body.take();
 }
 
-std::optional<QString> MatchingPage(Database& db, int sectionKind, qint64 treeId) {
+std::optional<QByteArray> MatchingPage(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 8)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
@@ -142,24 +146,24 @@ std::optional<QString> MatchingPage(Database& db, int sectionKind, qint64 treeId
              QStringLiteral(
                  "select * from ICOM_B_RADIO_LEVEL_TABLE where UPPER_LEVEL_ID =-1 and TREE_ID="),
              treeId);
-    QString body;
+    PageText body;
     OnceHeading heading;
     while (groups.next()) {
         heading.before(body, db, groups);
-        body += MatchingStemBox(groups.text("LEVEL_VALUE"));
-        const QString letters = LetterEntries(groups.integer("Answer_Count"));
+        AppendMatchingStemBox(body, groups.utf8("LEVEL_VALUE"));
+        const QByteArray letters = LetterEntries(groups.integer("Answer_Count"));
         Query members =
             rows(db, QStringLiteral("select * from ICOM_B_RADIO_LEVEL_TABLE where UPPER_LEVEL_ID="),
                  groups.integer("LEVEL_ID"));
         while (members.next())
-            body +=
-                MatchingEntry(marks, members, letters, AnswerForm::Matching, BarSpacing::Practice);
-        body += kBoxEnd;
+            AppendMatchingEntry(body, marks, members, letters, AnswerForm::Matching,
+                                BarSpacing::Practice);
+        Append(body, kBoxEnd);
     }
-    return body;
+    return body.take();
 }
 
-std::optional<QString> EnglishPage(Database& db, int sectionKind, qint64 treeId) {
+std::optional<QByteArray> EnglishPage(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 9)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
@@ -170,40 +174,41 @@ std::optional<QString> EnglishPage(Database& db, int sectionKind, qint64 treeId)
              QStringLiteral(
                  "select * from ICOM_GB_RADIO_LEVEL_TABLE where UPPER_LEVEL_ID = -1 and TREE_ID="),
              treeId);
-    QString body;
+    PageText body;
     OnceHeading heading;
     while (passages.next()) {
         heading.before(body, db, passages);
-        body += Passage(passages.text("LEVEL_VALUE"));
+        AppendPassage(body, passages.utf8("LEVEL_VALUE"));
         Query questions = rows(db, children, passages.integer("LEVEL_ID"));
         while (questions.next()) {
-            body += QuestionSpan(SpanStyle::Wide, questions.text("LEVEL_ID"),
-                                 questions.text("LEVEL_CODE"), questions.text("LEVEL_VALUE"));
+            AppendQuestionSpan(body, SpanStyle::Wide, questions.utf8("LEVEL_ID"),
+                               questions.utf8("LEVEL_CODE"), questions.utf8("LEVEL_VALUE"));
             Query items = rows(db, children, questions.integer("LEVEL_ID"));
             while (items.next())
-                body += EnglishEntry(marks, items, items.text("LEVEL_CODE"), BarSpacing::Practice);
+                AppendEnglishEntry(body, marks, items, items.utf8("LEVEL_CODE"),
+                                   BarSpacing::Practice);
         }
     }
-    return body;
+    return body.take();
 }
 
-std::optional<QString> MixedPaperPage(Database& db, int sectionKind, qint64 treeId) {
+std::optional<QByteArray> MixedPaperPage(Database& db, int sectionKind, qint64 treeId) {
     if (sectionKind != 4)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
-    const QString table = QStringLiteral("ICOM_EXERCISE_QUESTION_TABLE");
+    const QLatin1StringView table("ICOM_EXERCISE_QUESTION_TABLE");
     const QString members =
         QStringLiteral("select * from ICOM_EXERCISE_LEVEL_TABLE where UPPER_LEVEL_ID=");
     Query all =
         db.prepare(QStringLiteral("select * from ICOM_EXERCISE_LEVEL_TABLE where TREE_ID=") +
                    QString::number(treeId) + QStringLiteral(" order by level_type,LEVEL_CODE"));
-    QString body;
+    PageText body;
     std::optional<QVariant> headingConfig;
     while (all.next()) {
         // A new heading at every change of question type, members included.
         const QVariant config = all.value(QStringLiteral("config_id"));
         if (!headingConfig || *headingConfig != config) {
-            body += SubjectHeading(SubjectTitle(db, config));
+            AppendSubjectHeading(body, SubjectTitle(db, config));
             headingConfig = config;
         }
         const qint64 kind = all.integer("level_type");
@@ -216,30 +221,30 @@ std::optional<QString> MixedPaperPage(Database& db, int sectionKind, qint64 tree
         } else if (!group) {
             continue;  // members are written with their group
         } else if (kind == 3 || kind == 7) {
-            body += QStringLiteral("<div style=\"font-size:18px\"><p><b> ") +
-                    all.text("LEVEL_VALUE") + QStringLiteral("</b></p></div>");
+            Append(body, "<div style=\"font-size:18px\"><p><b> ", all.utf8("LEVEL_VALUE"),
+                   "</b></p></div>");
             Query q = rows(db, members, all.integer("LEVEL_ID"));
             while (q.next())
                 appendChoiceQuestion(body, db, marks, q, SpanStyle::Mixed, table,
                                      kind == 3 ? Choice::Radio : Choice::Checkbox, true,
                                      AnswerForm::Choice, false);
         } else if (kind == 6 || kind == 8) {
-            body += QStringLiteral("<p>") + all.text("LEVEL_VALUE") + QStringLiteral("</p>");
-            const QString letters = LetterEntries(all.integer("Answer_Count"));
+            Append(body, "<p>", all.utf8("LEVEL_VALUE"), "</p>");
+            const QByteArray letters = LetterEntries(all.integer("Answer_Count"));
             Query q = rows(db, members, all.integer("LEVEL_ID"));
             while (q.next()) {
                 if (kind == 6)
-                    appendSubjectiveItem(body, marks, q, 20);
+                    appendSubjectiveItem(body, marks, q, "20");
                 else
-                    body += MatchingEntry(marks, q, letters, AnswerForm::MixedMatching,
-                                          BarSpacing::Practice);
+                    AppendMatchingEntry(body, marks, q, letters, AnswerForm::MixedMatching,
+                                        BarSpacing::Practice);
             }
         }
     }
-    return body;
+    return body.take();
 }
 
-std::optional<QString> PracticePageBody(Database& db, int sectionKind, qint64 treeId) {
+std::optional<QByteArray> PracticePageBody(Database& db, int sectionKind, qint64 treeId) {
     switch (sectionKind) {
         case 1:
         case 2:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
 #include <optional>
 
@@ -13,17 +13,17 @@ class Database;
 // control reporting to the window through "http://stat" + number + "_" + id.
 namespace practice {
 
-// Each builder returns the page body of section `treeId`, or nothing when `sectionKind` is not
-// its kind.
-std::optional<QString> ChoicePage(kv::Database& db, int sectionKind,
-                                  qint64 treeId);                                         // 1, 2
-std::optional<QString> CasePage(kv::Database& db, int sectionKind, qint64 treeId);        // 3
-std::optional<QString> SubjectivePage(kv::Database& db, int sectionKind, qint64 treeId);  // 6
-std::optional<QString> MatchingPage(kv::Database& db, int sectionKind, qint64 treeId);    // 8
-std::optional<QString> EnglishPage(kv::Database& db, int sectionKind, qint64 treeId);     // 9
-std::optional<QString> MixedPaperPage(kv::Database& db, int sectionKind, qint64 treeId);  // 4
+// Each builder returns the page body (UTF-8) of section `treeId`, or nothing when `sectionKind` is
+// not its kind.
+std::optional<QByteArray> ChoicePage(kv::Database& db, int sectionKind,
+                                     qint64 treeId);                                         // 1, 2
+std::optional<QByteArray> CasePage(kv::Database& db, int sectionKind, qint64 treeId);        // 3
+std::optional<QByteArray> SubjectivePage(kv::Database& db, int sectionKind, qint64 treeId);  // 6
+std::optional<QByteArray> MatchingPage(kv::Database& db, int sectionKind, qint64 treeId);    // 8
+std::optional<QByteArray> EnglishPage(kv::Database& db, int sectionKind, qint64 treeId);     // 9
+std::optional<QByteArray> MixedPaperPage(kv::Database& db, int sectionKind, qint64 treeId);  // 4
 
 // The builder of the section's kind; nothing for kinds without questions.
-std::optional<QString> PracticePageBody(kv::Database& db, int sectionKind, qint64 treeId);
+std::optional<QByteArray> PracticePageBody(kv::Database& db, int sectionKind, qint64 treeId);
 
 }  // namespace practice

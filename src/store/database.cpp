@@ -83,7 +83,10 @@ void Database::openFile(const QString& path, const QByteArray& key, bool create)
             throw NotABankError(openError(path, QStringLiteral("文件为空，不是题库")));
     }
 
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection is used by one thread only (the program's), so SQLite need not lock around
+    // every call.
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* handle = nullptr;
     const auto refuse = [&](const QString& reason, bool notABank = false) {
         sqlite3_close(handle);
@@ -205,7 +208,8 @@ Query::Query(Query&& other) noexcept
     : db_(other.db_),
       stmt_(std::exchange(other.stmt_, nullptr)),
       sql_(std::move(other.sql_)),
-      names_(std::move(other.names_)) {}
+      names_(std::move(other.names_)),
+      literalColumns_(std::move(other.literalColumns_)) {}
 
 Query& Query::operator=(Query&& other) noexcept {
     if (this != &other) {
@@ -214,6 +218,7 @@ Query& Query::operator=(Query&& other) noexcept {
         stmt_ = std::exchange(other.stmt_, nullptr);
         sql_ = std::move(other.sql_);
         names_ = std::move(other.names_);
+        literalColumns_ = std::move(other.literalColumns_);
     }
     return *this;
 }
@@ -342,6 +347,15 @@ int Query::requireColumn(QAnyStringView name) const {
     return i;
 }
 
+int Query::literalColumn(const char* name) const {
+    for (const auto& [literal, column] : literalColumns_)
+        if (literal == name)
+            return column;
+    const int column = requireColumn(QLatin1StringView(name));
+    literalColumns_.append({name, column});
+    return column;
+}
+
 QVariant Query::value(int column) const {
     switch (sqlite3_column_type(stmt_, column)) {
         case SQLITE_INTEGER:
@@ -381,8 +395,15 @@ QString Query::text(QAnyStringView name) const {
     }
 }
 
-qint64 Query::integer(QAnyStringView name) const {
-    const int column = requireColumn(name);
+QByteArray Query::utf8At(int column) const {
+    // SQLite writes whole numbers as text() does; a real number is written as Qt writes it.
+    if (sqlite3_column_type(stmt_, column) == SQLITE_FLOAT)
+        return value(column).toString().toUtf8();
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return QByteArray::fromRawData(data, data ? sqlite3_column_bytes(stmt_, column) : 0);
+}
+
+qint64 Query::integerAt(int column) const {
     if (sqlite3_column_type(stmt_, column) == SQLITE_INTEGER)
         return sqlite3_column_int64(stmt_, column);
     return value(column).toLongLong();

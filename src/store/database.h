@@ -63,8 +63,21 @@ public:
     QVariant value(int column) const;
     QVariant value(QAnyStringView name) const;
     QString text(QAnyStringView name) const;
-    qint64 integer(QAnyStringView name) const;  // NULL reads as 0
+    // The same text as UTF-8 without converting it: SQLite's own bytes, valid until the statement
+    // steps on (a copy of them when the value is a floating-point number).
+    QByteArray utf8(QAnyStringView name) const { return utf8At(requireColumn(name)); }
+    qint64 integer(QAnyStringView name) const { return integerAt(requireColumn(name)); }  // NULL: 0
     bool isNull(QAnyStringView name) const;
+    // Columns named by a string literal, as page builders read them row after row, are looked up
+    // once a statement.
+    template <std::size_t N>
+    QByteArray utf8(const char (&name)[N]) const {
+        return utf8At(literalColumn(name));
+    }
+    template <std::size_t N>
+    qint64 integer(const char (&name)[N]) const {
+        return integerAt(literalColumn(name));
+    }
 
 private:
     friend class Database;
@@ -72,11 +85,15 @@ private:
     [[noreturn]] void fail(int rc) const;
     int requireColumn(QAnyStringView name) const;
     QString columnText(int column) const;  // a TEXT value, decoded from UTF-8
+    QByteArray utf8At(int column) const;
+    qint64 integerAt(int column) const;
+    int literalColumn(const char* name) const;
 
     Database* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
     QVector<QByteArray> names_;  // as SQLite gives them: ASCII in every statement of ours
+    mutable QVector<std::pair<const char*, int>> literalColumns_;  // by the literal's address
 };
 
 // The one connection to an encrypted bank file.

@@ -78,7 +78,7 @@ TEST(PageDocument, LoadedBytesAreTheDocumentsBytes) {
          {"", "x", "\r\n<p>a\rb\n\nc\r\r\nd</p>\r", "\n苯二氮䓬\n", "<p>text without a break</p>"})
         for (const PageVariant variant : {PageVariant::Ordinary, PageVariant::Exam}) {
             const QString text = QString::fromUtf8(body), folder = QStringLiteral("/opt/张 k/");
-            EXPECT_EQ(DocumentBytes(text, folder, variant),
+            EXPECT_EQ(DocumentBytes(text.toUtf8(), folder, variant),
                       PageBytes(PageDocument(text, folder, variant)))
                 << body;
         }

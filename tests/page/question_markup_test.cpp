@@ -152,7 +152,7 @@ protected:
     kv::Database db_;
 };
 
-using Builder = std::optional<QString> (*)(kv::Database&, int, qint64, int, BrowserView*);
+using Builder = std::optional<QByteArray> (*)(kv::Database&, int, qint64, int, BrowserView*);
 
 TEST_F(Markup, CollectionBuildersWriteThePageFormatExactly) {
     const QString law = QStringLiteral("因为甲");
@@ -280,15 +280,19 @@ TEST_F(Markup, BuildersOfAnotherKindLoadNothing) {
 }
 
 TEST(MarkupPieces, ActionBarVariantsLettersAndExplanationRule) {
+    const auto buttons = [](BarSpacing spacing) {
+        PageText out;
+        AppendActionButtons(out, "7", kAdd.toUtf8(), kNewNote.toUtf8(), spacing);
+        return QString::fromUtf8(out.take());
+    };
     // The practice window's bar has two spaces after each class attribute.
-    EXPECT_EQ(ActionButtons(QStringLiteral("7"), kAdd, kNewNote, BarSpacing::Practice),
+    EXPECT_EQ(buttons(BarSpacing::Practice),
               bar(QStringLiteral("7"), kAdd, kNewNote, QStringLiteral("  ")));
-    EXPECT_EQ(ActionButtons(QStringLiteral("7"), kAdd, kNewNote),
-              bar(QStringLiteral("7"), kAdd, kNewNote));
+    EXPECT_EQ(buttons(BarSpacing::Collection), bar(QStringLiteral("7"), kAdd, kNewNote));
 
-    EXPECT_EQ(LetterEntries(0), QString());
-    EXPECT_EQ(LetterEntries(2), QStringLiteral("<option value=\"A\">A <option value=\"B\">B "));
-    EXPECT_EQ(LetterEntries(20), letterList(15));
+    EXPECT_EQ(LetterEntries(0), QByteArray());
+    EXPECT_EQ(LetterEntries(2), QByteArray("<option value=\"A\">A <option value=\"B\">B "));
+    EXPECT_EQ(QString::fromUtf8(LetterEntries(20)), letterList(15));
 
     const struct {
         const char* text;
@@ -296,7 +300,7 @@ TEST(MarkupPieces, ActionBarVariantsLettersAndExplanationRule) {
     } rules[] = {{"因为甲", true},    {"略", false}, {"略。", true},
                  {"见null处", false}, {"", true},    {"NULL", true}};
     for (const auto& r : rules)
-        EXPECT_EQ(ShowsExplanation(QString::fromUtf8(r.text)), r.shown) << r.text;
+        EXPECT_EQ(ShowsExplanation(r.text), r.shown) << r.text;
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ protected:
     kv::Database db_;
 };
 
-using Builder = std::optional<QString> (*)(kv::Database&, int, qint64);
+using Builder = std::optional<QByteArray> (*)(kv::Database&, int, qint64);
 
 TEST_F(PracticePages, BuildersWriteThePageFormatExactly) {
     const QString none;

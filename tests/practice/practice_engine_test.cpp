@@ -147,7 +147,7 @@ TEST_F(PracticePages, EveryKindLoadsAndReportsEachAnswer) {
 TEST_F(PracticePages, WrittenAnswerPagesLoadWithoutAnswerLinks) {
     const auto body = practice::PracticePageBody(db_, 6, sectionOf(6));
     ASSERT_TRUE(body.has_value());
-    EXPECT_FALSE(body->contains(QStringLiteral("http://stat")));
+    EXPECT_FALSE(body->contains("http://stat"));
     LoadPage(&view_, *body);
     EXPECT_GT(
         view_.evaluate(QStringLiteral("document.getElementsByTagName('textarea').length")).toInt(),

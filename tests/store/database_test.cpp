@@ -306,6 +306,26 @@ TEST(Query, ReadsFieldsByNameInAnyCaseAndBindsTextSafely) {
     EXPECT_FALSE(q.next());
 }
 
+
+TEST(Query, BytesOfEveryKindOfValueAreItsTextInUtf8) {
+    QTemporaryDir dir;
+    kv::Database db;
+    db.open(makeBank(dir), kKey);
+    // Pages take the bank's bytes unconverted: they must be what the text would be, row after
+    // row, through the column positions kept for a statement.
+    kv::Query q = db.prepare(QStringLiteral(
+        "select 7 as v union all select -12 union all select 1.5 union all select 1e20 union all "
+        "select '苯二氮䓬 {x}' union all select null union all select x'41e4b88a' union all "
+        "select ''"));
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        EXPECT_EQ(q.utf8("v"), q.text(QStringLiteral("V")).toUtf8()) << rows;
+        EXPECT_EQ(q.utf8("v"), q.utf8(QStringLiteral("v"))) << rows;
+    }
+    EXPECT_EQ(rows, 8);
+    EXPECT_THROW(q.utf8("no_such_column"), kv::DbError);
+}
 TEST(Schema, AFreshBankHasEveryTableAndColumn) {
     QTemporaryDir dir;
     kv::Database db;

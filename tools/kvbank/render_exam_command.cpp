@@ -14,7 +14,7 @@ int RenderExamCommand(const QString& file, const QString& lsid, bool handedIn, Q
     }
     kv::Database db;
     db.open(file, QByteArray(kBankKey));
-    const std::optional<QString> body = ExamPageBody(db, item, handedIn);
+    const std::optional<QByteArray> body = ExamPageBody(db, item, handedIn);
     if (!body) {
         err << "kvbank: the current paper has no item " << item << "\n";
         return 1;
