@@ -1,6 +1,7 @@
 // The program's own windows on the bank of its program folder, measured as a candidate meets them:
 //   window_probe practice TREE_ID        double-clicks the section in chapter practice; prints
 //                                        "shown <µs>" once its practice window shows the page,
+//                                        "painted <µs>" for the engine's first paint with content,
 //                                        then, a second later, "peak-kib <n>" and "pss-kib <n>" for
 //                                        the process tree
 //   window_probe document TREE_ID FILE   writes the finished document of that section's page
@@ -21,6 +22,7 @@
 #include "process_tree.h"
 #include "web_browser_view.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -70,6 +72,7 @@ int openSection(AppContext& app, qint64 tree) {
     // The practice window builds and loads its page while it is being shown, inside the click.
     QElapsedTimer clock;
     clock.start();
+    const double clicked = double(QDateTime::currentMSecsSinceEpoch());
     // A real double-click: a click, then the second press that the system reports as double.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
@@ -78,7 +81,17 @@ int openSection(AppContext& app, qint64 tree) {
         std::fputs("window_probe: no practice window\n", stderr);
         return 1;
     }
+    // The engine's own record of its first paint with content, on the same clock as the click.
+    const double painted =
+        mainWindow.practiceWindow()
+            ->pageView
+            ->evaluate(QStringLiteral(
+                "(function(){var p=performance.getEntriesByName('first-contentful-paint')[0];"
+                "return p?performance.timeOrigin+p.startTime:0;})()"))
+            .toDouble();
     std::printf("shown %lld\n", shown);
+    if (painted > 0)
+        std::printf("painted %lld\n", qint64((painted - clicked) * 1000));
     std::fflush(stdout);
     QTest::qWait(1000);
     std::printf("peak-kib %lld\npss-kib %lld\n", ProcessTreePeakKiB(), ProcessTreePssKiB());

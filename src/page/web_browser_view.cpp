@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -29,23 +30,54 @@
 namespace {
 
 const QByteArray kScheme = "kvpage";
-constexpr char kBytesQuery[] = "bytes";
-
 // Streamed to the engine, a large document is parsed and laid out piece by piece, which makes a
 // page of thousands of questions show several times slower than the same bytes read at once. So
 // a document's address serves this shell: it reads the bytes in one request and writes them into
 // itself, where they are parsed in one go into the same tree. It takes the document's doctype,
 // so that the page keeps its mode, and removes itself.
+//
+// A long page is read in two parts, so that its first questions are on screen while the rest is
+// parsed: the first part ends in a script of ours that the parser waits for, which gives the
+// engine the time to paint; that script then writes the rest in, where the parser goes on, and
+// removes itself. The parts meet just before a question's box, so the tree is the one the whole
+// document makes.
+constexpr char kFirstQuery[] = "first";
+constexpr char kRestScriptQuery[] = "rest";
+constexpr char kRestQuery[] = "tail";
+constexpr char kPaintedQuery[] = "painted";
 constexpr char kShellScript[] =
     "<script>(function(s){try{var x=new XMLHttpRequest();"
-    "x.open('GET',location.href+'?bytes',false);x.send();document.write(x.responseText);}"
+    "x.open('GET',location.href+'?first',false);x.send();document.write(x.responseText);}"
     "finally{s.remove();}})(document.currentScript)</script>";
+constexpr char kRestScript[] =
+    "(function(s){try{var x=new XMLHttpRequest();"
+    "x.open('GET',location.href+'?tail',false);x.send();document.write(x.responseText);}"
+    "finally{s.remove();}})(document.currentScript)";
+// Its script is served once the first part has been painted (the page says so after a frame), or
+// after a while for a page that is not on screen, where no frame comes.
+constexpr char kPaintedNote[] =
+    "<script>(function(s){requestAnimationFrame(function(){setTimeout(function(){"
+    "var x=new XMLHttpRequest();x.open('GET',location.href+'?painted');x.send();},0);});"
+    "s.remove();})(document.currentScript)</script>";
+constexpr int kPaintWaitMs = 250;
+// Questions in the first part: more than a window shows.
+constexpr int kFirstBoxes = 10;
 
 QByteArray shellOf(const QByteArray& html) {
     QByteArray shell;
     if (html.startsWith("<!DOCTYPE") || html.startsWith("<!doctype"))
         shell = html.left(html.indexOf('>') + 1);
     return shell + kShellScript;
+}
+
+// Where the second part of a document starts: at the box after the first ones in its body; the
+// document's end when it has no more boxes than those.
+qsizetype restOf(const QByteArray& html) {
+    static constexpr QByteArrayView box = "<div class=\"wk\"";
+    qsizetype at = html.indexOf("<body");
+    for (int n = 0; at >= 0 && n <= kFirstBoxes; ++n)
+        at = html.indexOf(box, at + 1);
+    return at < 0 ? html.size() : at;
 }
 
 // The pages raise their action links by calling window.location.href(url), which Chromium lacks.
@@ -99,9 +131,14 @@ public:
         const bool ours = url.scheme() == QLatin1String(kScheme);
         const bool document = ours && type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
         // The shell of a document reads the document's bytes, and nothing else reads them.
-        const bool bytes = ours && type == QWebEngineUrlRequestInfo::ResourceTypeXhr &&
-                           url.query() == QLatin1String(kBytesQuery) &&
-                           info.firstPartyUrl() == url.adjusted(QUrl::RemoveQuery);
+        const QString query = url.query();
+        const bool own = ours && info.firstPartyUrl() == url.adjusted(QUrl::RemoveQuery);
+        const bool bytes =
+            own && ((type == QWebEngineUrlRequestInfo::ResourceTypeXhr &&
+                     (query == QLatin1String(kFirstQuery) || query == QLatin1String(kRestQuery) ||
+                      query == QLatin1String(kPaintedQuery))) ||
+                    (type == QWebEngineUrlRequestInfo::ResourceTypeScript &&
+                     query == QLatin1String(kRestScriptQuery)));
         const bool picture = url.isLocalFile() &&
                              type == QWebEngineUrlRequestInfo::ResourceTypeImage &&
                              underProgramFolder(url.toLocalFile());
@@ -134,7 +171,9 @@ public:
 
     void store(const QString& path, QByteArray html) {
         html.replace("window.location.href(", kRaiseCall);
-        documents_.insert(path.section(QLatin1Char('/'), 1, 1), {path, std::move(html)});
+        const qsizetype rest = restOf(html);
+        documents_.insert(path.section(QLatin1Char('/'), 1, 1),
+                          {path, std::move(html), rest, {}, {}});
     }
     void forget(int view) { documents_.remove(QString::number(view)); }
 
@@ -142,25 +181,64 @@ public:
         const QUrl url = job->requestUrl();
         const QString path = url.path();
         const auto it = documents_.find(path.section(QLatin1Char('/'), 1, 1));
-        if (it == documents_.end() || it->first != path) {
+        if (it == documents_.end() || it->path != path) {
             qCDebug(lcPage) << "no such document:" << url;
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        auto* buffer = new QBuffer(job);
-        if (url.query() == QLatin1String(kBytesQuery)) {
-            // Shared, not copied; kept until the load is over, for an engine that starts the
-            // navigation again (a busy machine, a new renderer) reads them a second time.
-            buffer->setData(it->second);
-            job->reply("text/html;charset=utf-8", buffer);
-            return;
+        const QByteArray& html = it->bytes;
+        const QString query = url.query();
+        // Copied out, as the bytes go once the load is over, and an engine that starts the
+        // navigation again (a busy machine, a new renderer) reads them a second time.
+        if (query == QLatin1String(kFirstQuery)) {
+            QByteArray first = html.left(it->rest);
+            if (it->rest < html.size())
+                first +=
+                    kPaintedNote + ("<script src=\"" + url.adjusted(QUrl::RemoveQuery).toEncoded() +
+                                    '?' + kRestScriptQuery + "\"></script>");
+            reply(job, first, "text/html;charset=utf-8");
+        } else if (query == QLatin1String(kRestScriptQuery)) {
+            it->heldRest = job;
+            if (it->painted)
+                release(path);
+            else
+                QTimer::singleShot(kPaintWaitMs, job, [this, path] { release(path); });
+        } else if (query == QLatin1String(kPaintedQuery)) {
+            reply(job, {}, "text/plain");
+            it->painted = true;
+            release(path);
+        } else if (query == QLatin1String(kRestQuery)) {
+            reply(job, html.sliced(it->rest), "text/html;charset=utf-8");
+        } else {
+            reply(job, shellOf(html), "text/html");
         }
-        buffer->setData(shellOf(it->second));
-        job->reply("text/html", buffer);
     }
 
 private:
-    QHash<QString, std::pair<QString, QByteArray>> documents_;  // view -> (path, bytes)
+    struct Document {
+        QString path;
+        QByteArray bytes;
+        qsizetype rest;  // where its second part starts
+        bool painted = false;
+        QPointer<QWebEngineUrlRequestJob> heldRest;  // the script of the second part, held
+    };
+
+    static void reply(QWebEngineUrlRequestJob* job, const QByteArray& data, const char* type) {
+        auto* buffer = new QBuffer(job);
+        buffer->setData(data);
+        job->reply(type, buffer);
+    }
+
+    // Serves the held script of the document at `path`, if it is still that view's document.
+    void release(const QString& path) {
+        const auto it = documents_.find(path.section(QLatin1Char('/'), 1, 1));
+        if (it == documents_.end() || it->path != path)
+            return;
+        it->painted = true;
+        if (QWebEngineUrlRequestJob* job = std::exchange(it->heldRest, nullptr))
+            reply(job, kRestScript, "text/javascript");
+    }
+    QHash<QString, Document> documents_;  // by view
 };
 
 QString jsString(const QString& s) {

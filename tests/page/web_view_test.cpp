@@ -170,7 +170,7 @@ TEST_F(Engine, LargePagesAndPicturesUnderTheProgramFolderLoad) {
 TEST_F(Engine, ThePageIsTheDocumentAndItsBytesAreGoneOnceLoaded) {
     LoadPage(&view_, QStringLiteral(
                          "<p id=\"text\">青霉素类</p><div id=\"out\"></div><script>"
-                         "var out=document.getElementById('out');['','?bytes'].forEach(function(q){"
+                         "var out=document.getElementById('out');['','?first'].forEach(function(q){"
                          "var name='read'+q.length;try{var x=new XMLHttpRequest();"
                          "x.open('GET',location.href+q,false);x.send();"
                          "out.setAttribute(name,'read:'+x.responseText);}"
@@ -190,10 +190,43 @@ TEST_F(Engine, ThePageIsTheDocumentAndItsBytesAreGoneOnceLoaded) {
     EXPECT_EQ(view_
                   .evaluate(QStringLiteral(
                       "(function(){try{var x=new XMLHttpRequest();"
-                      "x.open('GET',location.href+'?bytes',false);x.send();"
+                      "x.open('GET',location.href+'?tail',false);x.send();"
                       "return 'read:'+x.responseText;}catch(e){return 'refused';}})()"))
                   .toString(),
               QStringLiteral("refused"));
+}
+
+// A long page comes in two parts, the second written in where the first ends; the page must be
+// the one the whole document makes, and come also in a view that is not on screen (no frame is
+// ever painted there).
+TEST_F(Engine, ALongPageInTwoPartsIsTheWholeDocument) {
+    QString body = QStringLiteral("<div style=\"font-size:18px\"><p><b>单选题</b></p></div>");
+    for (int n = 1; n <= 40; ++n)
+        body += QStringLiteral(
+                    "<div class=\"wk\"  style=\"font-size:16px\" id = point_%1><p>第%1题"
+                    "</p><select id=\"s%1\"><option value=\"A\">A</select></div>")
+                    .arg(n);
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        view_.setVisible(shown);
+        LoadPage(&view_, body);
+        const auto text = [&](const char* script) {
+            return view_.evaluate(QLatin1String(script)).toString();
+        };
+        EXPECT_EQ(text("Array.prototype.map.call(document.querySelectorAll('.wk'),"
+                       "function(e){return e.id;}).join()"),
+                  QStringLiteral("point_1,point_2,point_3,point_4,point_5,point_6,point_7,point_8,"
+                                 "point_9,point_10,point_11,point_12,point_13,point_14,point_15,"
+                                 "point_16,point_17,point_18,point_19,point_20,point_21,point_22,"
+                                 "point_23,point_24,point_25,point_26,point_27,point_28,point_29,"
+                                 "point_30,point_31,point_32,point_33,point_34,point_35,point_36,"
+                                 "point_37,point_38,point_39,point_40"));
+        // Every box a child of the body, and no script of the loading left behind.
+        EXPECT_EQ(text("String(document.querySelectorAll('body > .wk').length)"),
+                  QStringLiteral("40"));
+        EXPECT_EQ(text("String(document.scripts.length)"), QStringLiteral("1"));
+        EXPECT_EQ(text("document.compatMode"), QStringLiteral("CSS1Compat"));
+    }
 }
 
 TEST_F(Engine, ExamPageRecordsTheAnswer) {

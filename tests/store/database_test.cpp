@@ -306,7 +306,6 @@ TEST(Query, ReadsFieldsByNameInAnyCaseAndBindsTextSafely) {
     EXPECT_FALSE(q.next());
 }
 
-
 TEST(Query, BytesOfEveryKindOfValueAreItsTextInUtf8) {
     QTemporaryDir dir;
     kv::Database db;
