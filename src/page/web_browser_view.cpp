@@ -84,14 +84,19 @@ qsizetype restOf(const QByteArray& html) {
 // The served document calls this function instead: it takes the holders of every number the link
 // names (the question's judgment, recorded answer and favourite label) with the link, as a
 // fragment, so that the host never has to read them back from a page that may be gone by then.
+// A link raised before the page has loaded (a question answered while the rest of a long page is
+// still coming in) goes once it has: a navigation begun during the load would stop the load.
 constexpr char kRaiseCall[] = "korvaniRaise(";
 constexpr char kPageIdioms[] =
     "(function(){"
-    "var holders=['result_','useranswer_','scbt_'];"
+    "var holders=['result_','useranswer_','scbt_'],waiting=[];"
     "window.korvaniRaise=function(url){var held={};"
     "(String(url).match(/[0-9]+/g)||[]).forEach(function(n){holders.forEach(function(p){"
     "var e=document.getElementById(p+n);if(e)held[p+n]=e.getAttribute('value');});});"
-    "window.location.assign(url+'#'+encodeURIComponent(JSON.stringify(held)));};"
+    "var to=url+'#'+encodeURIComponent(JSON.stringify(held));"
+    "if(document.readyState==='complete')window.location.assign(to);else waiting.push(to);};"
+    "window.addEventListener('load',function(){waiting.splice(0).forEach(function(to){"
+    "setTimeout(function(){window.location.assign(to);},0);});});"
     "if(!document.selection)document.selection={empty:function(){"
     "var s=window.getSelection();if(s)s.removeAllRanges();}};"
     // An arrow key on a focused option would move the choice to the next one and record it: only

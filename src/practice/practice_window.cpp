@@ -173,6 +173,9 @@ void PracticeWindow::loadSection() {
     buildNavigator(int(section.count));
     totalCount->setText(navigator_.totalText());
     openCount->setText(navigator_.openText());
+    // Questions answered while a long page was still loading are counted as answered.
+    if (navigator_.unanswered() < navigator_.count())
+        doneCount->setText(navigator_.doneText());
     for (QLabel* label : {openCount, totalCount, doneCount})
         label->setFixedWidth(kCounterWidth);
 }
@@ -184,6 +187,8 @@ void PracticeWindow::buildNavigator(int count) {
         button->setObjectName(QStringLiteral("Dy_panel%1").arg(n));
         button->setToolTip(QStringLiteral("第 %1 题（↓ / ↑ 或 J / K 逐题移动）").arg(n));
         button->setGeometry(QRect(NavigatorButtonPos(n, count), QSize(27, 27)));
+        if (navigator_.state(n) != AnswerState::Unanswered)
+            SetNavigatorColour(button, colourOf(navigator_.state(n)));
         connect(button, &QPushButton::clicked, this, [this, n] { jumpTo(n); });
         button->show();
         buttons_.append(button);

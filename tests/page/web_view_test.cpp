@@ -229,6 +229,25 @@ TEST_F(Engine, ALongPageInTwoPartsIsTheWholeDocument) {
     }
 }
 
+// A candidate may answer the first questions while the rest of a long page is still coming in:
+// the link is raised once the page has loaded, and neither the load nor the link is lost.
+TEST_F(Engine, ALinkRaisedWhileThePageLoadsArrivesOnceItHasLoaded) {
+    QString body = QStringLiteral(
+        "<div id=\"scbt_2\" value=\"收藏本题\"></div>"
+        "<script>window.location.href('http://ctfk2')</script>");
+    for (int n = 1; n <= 40; ++n)
+        body += QStringLiteral("<div class=\"wk\" id = point_%1><p>第%1题</p></div>").arg(n);
+    LoadPage(&view_, body);
+    EXPECT_EQ(view_.evaluate(QStringLiteral("document.readyState")).toString(),
+              QStringLiteral("complete"));
+    EXPECT_EQ(view_.evaluate(QStringLiteral("String(document.querySelectorAll('.wk').length)"))
+                  .toString(),
+              QStringLiteral("40"));
+    ASSERT_TRUE(waitFor([&] { return !acted_.isEmpty(); }));
+    EXPECT_EQ(acted_, QStringList{QStringLiteral("http://ctfk2/")});
+    EXPECT_EQ(held_.first().value(QStringLiteral("scbt_2")), QStringLiteral("收藏本题"));
+}
+
 TEST_F(Engine, ExamPageRecordsTheAnswer) {
     LoadExamPage(&view_, QStringLiteral("<input onclick=selectAnswer(this) name=\"answer_5\" "
                                         "id=\"a5\" type=\"radio\" value=\"B\" />"
