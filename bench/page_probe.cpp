@@ -48,9 +48,9 @@ int sectionKind(kv::Database& db, qint64 tree) {
 }
 
 // The whole document the view is given, as the program makes it.
-void page(const std::optional<QByteArray>& body) {
-    const QByteArray bytes =
-        DocumentBytes(body.value_or(QByteArray()), QStringLiteral("/"), PageVariant::Ordinary);
+void page(std::optional<QByteArray> body) {
+    const QByteArray bytes = DocumentBytes(std::move(body).value_or(QByteArray()),
+                                           QStringLiteral("/"), PageVariant::Ordinary);
     if (bytes.isEmpty())
         std::fputs("page_probe: empty page\n", stderr);
 }

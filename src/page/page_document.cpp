@@ -117,9 +117,8 @@ void appendLines(QByteArray& out, QByteArrayView text) {
 }
 
 void load(BrowserView* view, QByteArray body, PageVariant variant) {
-    QByteArray bytes = DocumentBytes(body, AppPath(), variant);
-    body = QByteArray();  // the page text is held once while the view loads it
-    view->loadDocument(std::move(bytes));
+    // The page text is held once while the view loads it.
+    view->loadDocument(DocumentBytes(std::move(body), AppPath(), variant));
 }
 
 }  // namespace
@@ -135,8 +134,18 @@ QByteArray PageBytes(const QString& document) {
     return out;
 }
 
-QByteArray DocumentBytes(QByteArrayView body, const QString& programFolder, PageVariant variant) {
+QByteArray DocumentBytes(QByteArray body, const QString& programFolder, PageVariant variant) {
     const QByteArray head = documentHead(programFolder, variant).toUtf8();
+    const auto hasLineBreak = [](const QByteArray& text) {
+        return text.contains('\r') || text.contains('\n');
+    };
+    if (!hasLineBreak(head) && !hasLineBreak(body)) {
+        // A page keeps room in front for the head (PageText): nothing of it is copied.
+        body.prepend(head);
+        body.append(kDocumentTail);
+        body.append("\r\n");
+        return body;
+    }
     QByteArray out;
     // Room for everything and a few line breaks.
     out.reserve(head.size() + body.size() + sizeof kDocumentTail + 64);

@@ -15,9 +15,9 @@ QString PageDocument(const QString& body, const QString& programFolder, PageVari
 // The document as bytes: every line break becomes CR LF, the last line ends with one; UTF-8, as the
 // head declares.
 QByteArray PageBytes(const QString& document);
-// The same bytes as PageBytes(PageDocument(...)) for the body's UTF-8, made in one pass without the
-// document as text.
-QByteArray DocumentBytes(QByteArrayView body, const QString& programFolder, PageVariant variant);
+// The same bytes as PageBytes(PageDocument(...)) for the body's UTF-8, made without the document
+// as text; a body moved in is written around where it is, when it has no line breaks.
+QByteArray DocumentBytes(QByteArray body, const QString& programFolder, PageVariant variant);
 
 // Build the page of `body` (UTF-8, as the page builders write it) and load it into the view. Pass
 // the body by moving it, and the view holds the only copy of the page's text while it loads.

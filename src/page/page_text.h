@@ -7,9 +7,13 @@
 #include <cstring>
 
 // A page being written as UTF-8: a page is made of many thousands of short pieces, so each is
-// appended with a bounds check and a copy, and the buffer grows by doubling.
+// appended with a bounds check and a copy, and the buffer grows by doubling. Room is kept in front
+// of the page, so that the document's head can go there without the page being copied
+// (DocumentBytes).
 class PageText {
 public:
+    static constexpr qsizetype kFrontRoom = 8192;
+
     void append(QByteArrayView piece) {
         if (piece.size() > capacity_ - size_)
             grow(piece.size());
@@ -18,10 +22,11 @@ public:
         size_ += piece.size();
     }
     bool isEmpty() const { return size_ == 0; }
-    // The page written so far; the text is left empty.
+    // The page written so far, with the room in front of it free; the text is left empty.
     QByteArray take() {
-        bytes_.truncate(size_);
         QByteArray page = std::move(bytes_);
+        page.truncate(size_ ? kFrontRoom + size_ : 0);
+        page.remove(0, std::min(kFrontRoom, page.size()));  // moves the start, copies nothing
         bytes_ = QByteArray();
         data_ = nullptr;
         size_ = capacity_ = 0;
@@ -31,11 +36,11 @@ public:
 private:
     void grow(qsizetype more) {
         capacity_ = std::max<qsizetype>({capacity_ * 2, size_ + more, 4096});
-        bytes_.resize(capacity_);
-        data_ = bytes_.data();
+        bytes_.resize(kFrontRoom + capacity_);
+        data_ = bytes_.data() + kFrontRoom;
     }
 
-    QByteArray bytes_;  // sized to the capacity; the page is its first size_ bytes
+    QByteArray bytes_;  // the room in front, then the page's capacity
     char* data_ = nullptr;
     qsizetype size_ = 0;
     qsizetype capacity_ = 0;
