@@ -95,9 +95,10 @@ QString KeysHelpText(KeyWindow window) {
 
 const char kQuestionScript[] = R"JS((function(){
 var pinned=0,jumped=false,list=null;
-function anchors(){if(!list){list=[];var l=document.querySelectorAll('[id^="point_"]');
-for(var i=0;i<l.length;i++){var n=parseInt(l[i].id.slice(6),10);if(n>0)list.push({n:n,e:l[i]});}
-list.sort(function(a,b){return a.n-b.n;});}return list;}
+// Kept once the page is complete; a page still coming in has more questions to come.
+function anchors(){if(list)return list;var found=[];var l=document.querySelectorAll('[id^="point_"]');
+for(var i=0;i<l.length;i++){var n=parseInt(l[i].id.slice(6),10);if(n>0)found.push({n:n,e:l[i]});}
+found.sort(function(a,b){return a.n-b.n;});if(document.readyState==='complete')list=found;return found;}
 function indexOf(n){var a=anchors();for(var i=0;i<a.length;i++)if(a[i].n===n)return i;return -1;}
 function topInView(e){var t=e.getBoundingClientRect().top;return t>-2&&t<window.innerHeight;}
 function follows(a,e){return a===e||(a.compareDocumentPosition(e)&4)!==0;}
@@ -107,10 +108,14 @@ function firstInView(){var a=anchors(),above=0;
 for(var i=0;i<a.length;i++){if(topInView(a[i].e))return a[i].n;
 if(a[i].e.getBoundingClientRect().top<0)above=a[i].n;}return above||(a.length?a[0].n:0);}
 function current(){return indexOf(pinned)>=0?pinned:firstInView();}
-function inQuestion(n,e){var a=anchors(),i=indexOf(n);if(i<0)return a.length===0;
-return follows(a[i].e,e)&&(i+1>=a.length||!follows(a[i+1].e,e));}
-function within(n,selector){var l=document.querySelectorAll(selector);var out=[];
-for(var i=0;i<l.length;i++)if(inQuestion(n,l[i]))out.push(l[i]);return out;}
+// The elements of question n, from its anchor up to the next one in the page's order: walked,
+// not searched for in the whole page, which holds thousands of them on a long page.
+function within(n,selector){var a=anchors(),i=indexOf(n),out=[];
+if(i<0){if(!a.length)out=Array.prototype.slice.call(document.querySelectorAll(selector));
+return out;}var end=i+1<a.length?a[i+1].e:null;
+var w=document.createTreeWalker(document.documentElement,NodeFilter.SHOW_ELEMENT);
+for(var e=w.currentNode=a[i].e;e&&e!==end;e=w.nextNode())if(e.matches(selector))out.push(e);
+return out;}
 // Scrolls a question to the top as a jump does; the scroll event it raises is the jump's.
 function show(e){var y=window.scrollY;e.scrollIntoView();jumped=window.scrollY!==y;}
 function remember(e){var n=questionOf(e.target);if(n)pinned=n;}

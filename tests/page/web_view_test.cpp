@@ -248,6 +248,35 @@ TEST_F(Engine, ALinkRaisedWhileThePageLoadsArrivesOnceItHasLoaded) {
     EXPECT_EQ(held_.first().value(QStringLiteral("scbt_2")), QStringLiteral("收藏本题"));
 }
 
+// The keys' script may be asked about the questions while a page is still coming in: it must not
+// keep the questions it found then as all the page has.
+TEST_F(Engine, KeysReachEveryQuestionOfAPageAskedAboutWhileItLoaded) {
+    QString body;
+    for (int n = 1; n <= 5; ++n) {
+        body += QStringLiteral(
+                    "<div class=\"wk\" id = point_%1><p>第%1题</p>"
+                    "<input name=\"answer_%1\" type=\"radio\" value=\"A\" />"
+                    "<input name=\"answer_%1\" type=\"radio\" value=\"B\" /></div>")
+                    .arg(n);
+        if (n == 1)
+            body += QStringLiteral("<script>korvaniQuestions.current();</script>");
+    }
+    LoadPage(&view_, body);
+    view_.runScript(QStringLiteral("korvaniQuestions.pin(1)"));
+    int reached = 1;
+    for (int step = 0; step < 4; ++step)
+        reached = view_.evaluate(QStringLiteral("korvaniQuestions.move(1)")).toInt();
+    EXPECT_EQ(reached, 5);
+    // A choice lands on the current question's own options only.
+    EXPECT_EQ(view_.evaluate(QStringLiteral("korvaniQuestions.choose('B')")).toInt(), 5);
+    EXPECT_EQ(
+        view_
+            .evaluate(QStringLiteral("Array.prototype.map.call(document.querySelectorAll('input'),"
+                                     "function(e){return e.checked?e.name+e.value:'';}).join('')"))
+            .toString(),
+        QStringLiteral("answer_5B"));
+}
+
 TEST_F(Engine, ExamPageRecordsTheAnswer) {
     LoadExamPage(&view_, QStringLiteral("<input onclick=selectAnswer(this) name=\"answer_5\" "
                                         "id=\"a5\" type=\"radio\" value=\"B\" />"
