@@ -178,9 +178,20 @@ public:
         html.replace("window.location.href(", kRaiseCall);
         const qsizetype rest = restOf(html);
         documents_.insert(path.section(QLatin1Char('/'), 1, 1),
-                          {path, std::move(html), rest, {}, {}});
+                          {path, std::move(html), rest, {}, {}, {}});
     }
     void forget(int view) { documents_.remove(QString::number(view)); }
+    // Whether the document at `path` was loaded without its second part: the bank's markup may
+    // open a comment or a text field just before the parts meet, which takes in the script that
+    // brings the rest. It is then served whole from here on.
+    bool servedShort(const QString& path) {
+        const auto it = documents_.find(path.section(QLatin1Char('/'), 1, 1));
+        if (it == documents_.end() || it->path != path || it->restRead ||
+            it->rest == it->bytes.size())
+            return false;
+        it->rest = it->bytes.size();
+        return true;
+    }
 
     void requestStarted(QWebEngineUrlRequestJob* job) override {
         const QUrl url = job->requestUrl();
@@ -213,6 +224,7 @@ public:
             it->painted = true;
             release(path);
         } else if (query == QLatin1String(kRestQuery)) {
+            it->restRead = true;
             reply(job, html.sliced(it->rest), "text/html;charset=utf-8");
         } else {
             reply(job, shellOf(html), "text/html");
@@ -225,6 +237,7 @@ private:
         QByteArray bytes;
         qsizetype rest;  // where its second part starts
         bool painted = false;
+        bool restRead = false;
         QPointer<QWebEngineUrlRequestJob> heldRest;  // the script of the second part, held
     };
 
@@ -414,8 +427,9 @@ void WebBrowserView::loadDocument(QByteArray html) {
     Wait wait(this);
     loading_ = true;
     bool loaded = false;
-    {
+    do {
         bool done = false;
+        loaded = false;
         QEventLoop loop;
         connect(page(), &QWebEnginePage::loadingChanged, &loop,
                 [&](const QWebEngineLoadingInfo& info) {
@@ -430,9 +444,9 @@ void WebBrowserView::loadDocument(QByteArray html) {
         page()->load(url);
         if (!done)
             loop.exec();
-    }
-    if (!self || sequence_ != mine)
-        return;
+        if (!self || sequence_ != mine)
+            return;
+    } while (loaded && PageSchemeHandler::instance().servedShort(path));
     // Loaded: nothing reads the bytes from here on. A load reported stopped may be one the engine
     // goes on with (a navigation the page raised meanwhile was refused): its shell may still ask
     // for them, until the next document takes their place.

@@ -229,6 +229,22 @@ TEST_F(Engine, ALongPageInTwoPartsIsTheWholeDocument) {
     }
 }
 
+// Bank markup may open a comment where the two parts of a long page meet, which would take in what
+// brings the second part: the page is then read whole, and has everything the document has.
+TEST_F(Engine, ALongPageWhoseFirstPartOpensACommentComesWhole) {
+    QString body;
+    for (int n = 1; n <= 40; ++n)
+        body += QStringLiteral("%1<div class=\"wk\" id = point_%2><p>第%2题</p></div>%3")
+                    .arg(n == 11 ? QStringLiteral("<!-- ") : QString(), QString::number(n),
+                         n == 12 ? QStringLiteral(" -->") : QString());
+    LoadPage(&view_, body);
+    EXPECT_EQ(view_.evaluate(QStringLiteral("String(document.querySelectorAll('.wk').length)"))
+                  .toString(),
+              QStringLiteral("38"));
+    EXPECT_EQ(view_.evaluate(QStringLiteral("document.querySelectorAll('.wk')[37].id")).toString(),
+              QStringLiteral("point_40"));
+}
+
 // A candidate may answer the first questions while the rest of a long page is still coming in:
 // the link is raised once the page has loaded, and neither the load nor the link is lost.
 TEST_F(Engine, ALinkRaisedWhileThePageLoadsArrivesOnceItHasLoaded) {
