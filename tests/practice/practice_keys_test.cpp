@@ -139,9 +139,13 @@ TEST_F(PracticeKeysTest, KeysActOnTheCurrentQuestion) {
     w->jumpTo(4);
     press(w.get(), QStringLiteral("a"));
     ASSERT_TRUE(waitFor([&] { return w->navigator().state(4) != AnswerState::Unanswered; }));
-    w->pageView->runScript(
-        QStringLiteral("window.scrollTo(0,document.getElementById('point_3').offsetTop)"));
+    // The page reports scrolls once a frame: a scroll in the same frame as the jump's would be
+    // taken for the jump's, so the candidate goes on scrolling by a pixel until it is seen.
+    int nudge = 0;
     ASSERT_TRUE(waitFor([&] {
+        w->pageView->runScript(
+            QStringLiteral("window.scrollTo(0,document.getElementById('point_3').offsetTop+%1)")
+                .arg(nudge++ % 2));
         return w->pageView->evaluate(QStringLiteral("korvaniQuestions.current()")).toInt() == 3;
     }));
     press(w.get(), QStringLiteral("c"));
