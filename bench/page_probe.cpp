@@ -40,13 +40,6 @@ void timed(const char* what, const std::function<void()>& work, int times = 1) {
     std::printf("%s %lld\n", what, static_cast<long long>(clock.nsecsElapsed() / 1000 / times));
 }
 
-int sectionKind(kv::Database& db, qint64 tree) {
-    return db
-        .scalar(QStringLiteral("select level_type from ICOM_QUESTION_TREE_TABLE where TREE_ID=?"),
-                {tree})
-        .toInt();
-}
-
 // The whole document the view is given, as the program makes it.
 void page(std::optional<QByteArray> body) {
     const QByteArray bytes = DocumentBytes(std::move(body).value_or(QByteArray()),
@@ -74,7 +67,7 @@ int main(int argc, char* argv[]) {
         if ((command == QLatin1String("practice") || command == QLatin1String("collection")) &&
             (args.size() == 3 || args.size() == 4)) {
             const qint64 tree = args[2].toLongLong();
-            const int kind = sectionKind(db, tree);
+            const int kind = SectionKindOfTree(db, tree);
             const int times = args.size() == 4 ? std::max(1, args[3].toInt()) : 1;
             const auto build = [&] {
                 page(command == QLatin1String("practice")

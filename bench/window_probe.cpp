@@ -6,6 +6,7 @@
 //                                        the process tree
 //   window_probe document TREE_ID FILE   writes the finished document of that section's page
 
+#include "answer_log.h"
 #include "app_context.h"
 #include "app_path.h"
 #include "application.h"
@@ -99,10 +100,7 @@ int openSection(AppContext& app, qint64 tree) {
 }
 
 int document(kv::Database& db, qint64 tree, const QString& path) {
-    const int kind =
-        db.scalar(QStringLiteral("select level_type from ICOM_QUESTION_TREE_TABLE where TREE_ID=?"),
-                  {tree})
-            .toInt();
+    const int kind = SectionKindOfTree(db, tree);
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return 1;

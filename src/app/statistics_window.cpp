@@ -46,6 +46,13 @@ StatisticsWindow::StatisticsWindow(AppContext& app) : app_(app) {
     layout->addLayout(bar);
     new CloseAfterWaits(this, pageView);
 
+    // Read once: the window is made once and shown again and again.
+    QFile chart(ChartScriptPath());
+    if (chart.open(QIODevice::ReadOnly))
+        chartScript_ = chart.readAll();
+    else
+        qCWarning(lcApp) << "charts unavailable:" << chart.fileName() << chart.errorString();
+
     askFolder = [this] {
         return QFileDialog::getExistingDirectory(this, QStringLiteral("导出到文件夹"),
                                                  QDir::homePath());
@@ -60,13 +67,7 @@ void StatisticsWindow::refresh() {
         app_.messages.info(e.message());
         return;
     }
-    QFile chart(ChartScriptPath());
-    QByteArray script;
-    if (chart.open(QIODevice::ReadOnly))
-        script = chart.readAll();
-    else
-        qCWarning(lcApp) << "charts unavailable:" << chart.fileName() << chart.errorString();
-    pageView->loadDocument(StudyStatsPage(stats, script));
+    pageView->loadDocument(StudyStatsPage(stats, chartScript_));
 }
 
 void StatisticsWindow::exportRecords() {

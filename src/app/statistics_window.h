@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QWidget>
 
 #include <functional>
@@ -32,4 +33,5 @@ Q_SIGNALS:
 
 private:
     AppContext& app_;
+    QByteArray chartScript_;  // the charting library; empty where it is missing
 };
