@@ -45,14 +45,14 @@ constexpr char kFirstQuery[] = "first";
 constexpr char kRestScriptQuery[] = "rest";
 constexpr char kRestQuery[] = "tail";
 constexpr char kPaintedQuery[] = "painted";
-constexpr char kShellScript[] =
-    "<script>(function(s){try{var x=new XMLHttpRequest();"
-    "x.open('GET',location.href+'?first',false);x.send();document.write(x.responseText);}"
-    "finally{s.remove();}})(document.currentScript)</script>";
-constexpr char kRestScript[] =
-    "(function(s){try{var x=new XMLHttpRequest();"
-    "x.open('GET',location.href+'?tail',false);x.send();document.write(x.responseText);}"
-    "finally{s.remove();}})(document.currentScript)";
+// The script that reads the part `query` names in one request, writes it in where the parser is,
+// and removes itself: the shell's for the first part, the first part's last for the rest.
+QByteArray partWriter(const char* query) {
+    return QByteArray("(function(s){try{var x=new XMLHttpRequest();x.open('GET',location.href+'?") +
+           query +
+           "',false);x.send();document.write(x.responseText);}finally{s.remove();}})"
+           "(document.currentScript)";
+}
 // Its script is served once the first part has been painted (the page says so after a frame), or
 // after a while for a page that is not on screen, where no frame comes.
 constexpr char kPaintedNote[] =
@@ -67,7 +67,7 @@ QByteArray shellOf(const QByteArray& html) {
     QByteArray shell;
     if (html.startsWith("<!DOCTYPE") || html.startsWith("<!doctype"))
         shell = html.left(html.indexOf('>') + 1);
-    return shell + kShellScript;
+    return shell + "<script>" + partWriter(kFirstQuery) + "</script>";
 }
 
 // Where the second part of a document starts: at the box after the first ones in its body; the
@@ -185,47 +185,46 @@ public:
     // open a comment or a text field just before the parts meet, which takes in the script that
     // brings the rest. It is then served whole from here on.
     bool servedShort(const QString& path) {
-        const auto it = documents_.find(path.section(QLatin1Char('/'), 1, 1));
-        if (it == documents_.end() || it->path != path || it->restRead ||
-            it->rest == it->bytes.size())
+        Document* d = documentAt(path);
+        if (!d || d->restRead || d->rest == d->bytes.size())
             return false;
-        it->rest = it->bytes.size();
+        d->rest = d->bytes.size();
         return true;
     }
 
     void requestStarted(QWebEngineUrlRequestJob* job) override {
         const QUrl url = job->requestUrl();
         const QString path = url.path();
-        const auto it = documents_.find(path.section(QLatin1Char('/'), 1, 1));
-        if (it == documents_.end() || it->path != path) {
+        Document* const d = documentAt(path);
+        if (!d) {
             qCDebug(lcPage) << "no such document:" << url;
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        const QByteArray& html = it->bytes;
+        const QByteArray& html = d->bytes;
         const QString query = url.query();
-        // Copied out, as the bytes go once the load is over, and an engine that starts the
-        // navigation again (a busy machine, a new renderer) reads them a second time.
+        // Each reply holds its bytes (shared with the document's, or a part copied out): the
+        // document goes once the load is over, and an engine that starts the navigation again (a
+        // busy machine, a new renderer) reads them a second time.
         if (query == QLatin1String(kFirstQuery)) {
-            QByteArray first = html.left(it->rest);
-            if (it->rest < html.size())
+            QByteArray first = html.left(d->rest);
+            if (d->rest < html.size())
                 first +=
                     kPaintedNote + ("<script src=\"" + url.adjusted(QUrl::RemoveQuery).toEncoded() +
                                     '?' + kRestScriptQuery + "\"></script>");
             reply(job, first, "text/html;charset=utf-8");
         } else if (query == QLatin1String(kRestScriptQuery)) {
-            it->heldRest = job;
-            if (it->painted)
+            d->heldRest = job;
+            if (d->painted)
                 release(path);
             else
                 QTimer::singleShot(kPaintWaitMs, job, [this, path] { release(path); });
         } else if (query == QLatin1String(kPaintedQuery)) {
             reply(job, {}, "text/plain");
-            it->painted = true;
             release(path);
         } else if (query == QLatin1String(kRestQuery)) {
-            it->restRead = true;
-            reply(job, html.sliced(it->rest), "text/html;charset=utf-8");
+            d->restRead = true;
+            reply(job, html.sliced(d->rest), "text/html;charset=utf-8");
         } else {
             reply(job, shellOf(html), "text/html");
         }
@@ -241,6 +240,12 @@ private:
         QPointer<QWebEngineUrlRequestJob> heldRest;  // the script of the second part, held
     };
 
+    // The current document of the view that `path` names, if `path` is still that document.
+    Document* documentAt(const QString& path) {
+        const auto it = documents_.find(path.section(QLatin1Char('/'), 1, 1));
+        return it == documents_.end() || it->path != path ? nullptr : &*it;
+    }
+
     static void reply(QWebEngineUrlRequestJob* job, const QByteArray& data, const char* type) {
         auto* buffer = new QBuffer(job);
         buffer->setData(data);
@@ -249,12 +254,12 @@ private:
 
     // Serves the held script of the document at `path`, if it is still that view's document.
     void release(const QString& path) {
-        const auto it = documents_.find(path.section(QLatin1Char('/'), 1, 1));
-        if (it == documents_.end() || it->path != path)
+        Document* d = documentAt(path);
+        if (!d)
             return;
-        it->painted = true;
-        if (QWebEngineUrlRequestJob* job = std::exchange(it->heldRest, nullptr))
-            reply(job, kRestScript, "text/javascript");
+        d->painted = true;
+        if (QWebEngineUrlRequestJob* job = std::exchange(d->heldRest, nullptr))
+            reply(job, partWriter(kRestQuery), "text/javascript");
     }
     QHash<QString, Document> documents_;  // by view
 };
