@@ -37,7 +37,7 @@ function chapter(id){location.href='http://kvchapter'+id;}
 function rows(list){return {onClick:function(e,hit,c){var i=hit.length?hit[0].index:
   Math.round(c.scales.y.getValueForPixel(e.y));if(i>=0&&i<list.length)chapter(list[i].id);},
  onHover:function(e){e.native.target.style.cursor='pointer';}};}
-function table(holder,head,rows,linkOf){var t=document.createElement('table');
+function table(holder,head,rows,linkOf){holder.style.height='auto';var t=document.createElement('table');
  var h=t.insertRow();head.forEach(function(x){var c=document.createElement('th');c.textContent=x;h.appendChild(c);});
  rows.forEach(function(r,i){var row=t.insertRow();r.forEach(function(x,j){var c=row.insertCell();
   if(j===0&&linkOf){var a=document.createElement('a');a.className='chapter';a.textContent=x;
@@ -47,7 +47,9 @@ var answered=s.chapters.filter(function(c){return c.answered>0;});
 var shown=answered.slice(0,30);
 if(charts){Chart.defaults.animation=false;Chart.defaults.maintainAspectRatio=false;
  Chart.defaults.font.family='"Noto Sans CJK SC",sans-serif';}
-else el('unavailable').style.display='block';
+else{el('unavailable').style.display='block';
+ // The tables take the place of the charts; the calendar is drawn all the same.
+ ['scores','accuracy','coverage','recall'].forEach(function(id){if(el(id))el(id).style.display='none';});}
 // The pass line is drawn as a mark at each paper too, so that a first paper shows it.
 if(el('scores')){var titles={};s.papers.forEach(function(p){p.parts.forEach(function(q){titles[q.id]=q.title;});});
  var labels=s.papers.map(function(p){return p.time.substr(5,11).replace('T',' ');});

@@ -105,6 +105,11 @@ TEST_F(Statistics, WithoutTheChartsTheNumbersStandInTables) {
               QStringLiteral("block"));
     EXPECT_EQ(view.evaluate(QStringLiteral("document.querySelectorAll('table').length")).toInt(),
               5);
+    // Each table stands in its section: none runs over what follows.
+    EXPECT_TRUE(view.evaluate(QStringLiteral("Array.prototype.every.call("
+                                             "document.querySelectorAll('.chart'),function(d){"
+                                             "return d.scrollHeight<=d.clientHeight;})"))
+                    .toBool());
     const QString shown = text(&view);
     EXPECT_TRUE(shown.contains(QStringLiteral("第三章\t1\t0\t0%"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("61"))) << shown.toStdString();
