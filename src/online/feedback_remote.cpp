@@ -1,5 +1,7 @@
 #include "feedback_remote.h"
 
+#include "library_functions.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -49,6 +51,50 @@ struct Failure {
     QString reason;
 };
 
+// The calls of the ODBC driver manager a send makes, bound at the first send.
+struct Odbc {
+    decltype(SQLAllocHandle)* AllocHandle = nullptr;
+    decltype(SQLFreeHandle)* FreeHandle = nullptr;
+    decltype(SQLGetDiagRecW)* GetDiagRecW = nullptr;
+    decltype(SQLSetEnvAttr)* SetEnvAttr = nullptr;
+    decltype(SQLSetConnectAttrW)* SetConnectAttrW = nullptr;
+    decltype(SQLSetStmtAttrW)* SetStmtAttrW = nullptr;
+    decltype(SQLDriverConnect)* DriverConnect = nullptr;
+    decltype(SQLDisconnect)* Disconnect = nullptr;
+    decltype(SQLFreeStmt)* FreeStmt = nullptr;
+    decltype(SQLBindParameter)* BindParameter = nullptr;
+    decltype(SQLExecDirectW)* ExecDirectW = nullptr;
+    decltype(SQLFetch)* Fetch = nullptr;
+    decltype(SQLGetData)* GetData = nullptr;
+    decltype(SQLCloseCursor)* CloseCursor = nullptr;
+    QString failure;  // why the driver manager cannot be used, or empty
+};
+
+const Odbc& DriverManager() {
+    static const Odbc odbc = [] {
+        Odbc calls;
+        LibraryFunctions library(QStringLiteral("odbc"), 2);
+        const bool bound = library.bind(calls.AllocHandle, "SQLAllocHandle") &&
+                           library.bind(calls.FreeHandle, "SQLFreeHandle") &&
+                           library.bind(calls.GetDiagRecW, "SQLGetDiagRecW") &&
+                           library.bind(calls.SetEnvAttr, "SQLSetEnvAttr") &&
+                           library.bind(calls.SetConnectAttrW, "SQLSetConnectAttrW") &&
+                           library.bind(calls.SetStmtAttrW, "SQLSetStmtAttrW") &&
+                           library.bind(calls.DriverConnect, "SQLDriverConnect") &&
+                           library.bind(calls.Disconnect, "SQLDisconnect") &&
+                           library.bind(calls.FreeStmt, "SQLFreeStmt") &&
+                           library.bind(calls.BindParameter, "SQLBindParameter") &&
+                           library.bind(calls.ExecDirectW, "SQLExecDirectW") &&
+                           library.bind(calls.Fetch, "SQLFetch") &&
+                           library.bind(calls.GetData, "SQLGetData") &&
+                           library.bind(calls.CloseCursor, "SQLCloseCursor");
+        if (!bound)
+            calls.failure = library.failure();
+        return calls;
+    }();
+    return odbc;
+}
+
 QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
     QStringList records;
     for (SQLSMALLINT record = 1;; ++record) {
@@ -56,8 +102,8 @@ QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
         SQLINTEGER native = 0;
         SQLWCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
         SQLSMALLINT length = 0;
-        if (!SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, record, state, &native, message,
-                                          SQL_MAX_MESSAGE_LENGTH, &length)))
+        if (!SQL_SUCCEEDED(DriverManager().GetDiagRecW(type, handle, record, state, &native,
+                                                       message, SQL_MAX_MESSAGE_LENGTH, &length)))
             break;
         records << QString::fromUtf16(reinterpret_cast<const char16_t*>(state)) +
                        QStringLiteral(": ") +
@@ -83,9 +129,9 @@ class Handle {
 public:
     Handle(SQLSMALLINT type, SQLSMALLINT parentType, SQLHANDLE parent, const char* step)
         : type_(type) {
-        Check(SQLAllocHandle(type, parent, &handle_), parentType, parent, step);
+        Check(DriverManager().AllocHandle(type, parent, &handle_), parentType, parent, step);
     }
-    ~Handle() { SQLFreeHandle(type_, handle_); }
+    ~Handle() { DriverManager().FreeHandle(type_, handle_); }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
 
@@ -115,10 +161,10 @@ std::mutex& DriverManagerTurn() {
 SQLHENV Environment() {
     static const SQLHENV environment = [] {
         SQLHENV made = SQL_NULL_HENV;
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &made)))
+        if (!SQL_SUCCEEDED(DriverManager().AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &made)))
             throw Failure{QStringLiteral("allocate an ODBC environment: no memory")};
-        Check(SQLSetEnvAttr(made, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
-                            0),
+        Check(DriverManager().SetEnvAttr(made, SQL_ATTR_ODBC_VERSION,
+                                         reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
               SQL_HANDLE_ENV, made, "choose ODBC 3");
         return made;
     }();
@@ -130,14 +176,15 @@ class Session {
 public:
     Session(const Handle& connection, QByteArray connectionText) : connection_(connection) {
         const std::lock_guard turn(DriverManagerTurn());
-        connection_.check(SQLDriverConnect(connection_.get(), nullptr,
-                                           reinterpret_cast<SQLCHAR*>(connectionText.data()),
-                                           SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
-                          "connect");
+        connection_.check(
+            DriverManager().DriverConnect(connection_.get(), nullptr,
+                                          reinterpret_cast<SQLCHAR*>(connectionText.data()),
+                                          SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
+            "connect");
     }
     ~Session() {
         const std::lock_guard turn(DriverManagerTurn());
-        SQLDisconnect(connection_.get());
+        DriverManager().Disconnect(connection_.get());
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -151,7 +198,8 @@ private:
 class Parameters {
 public:
     explicit Parameters(const Handle& statement) : statement_(statement) {
-        statement_.check(SQLFreeStmt(statement_.get(), SQL_RESET_PARAMS), "reset parameters");
+        statement_.check(DriverManager().FreeStmt(statement_.get(), SQL_RESET_PARAMS),
+                         "reset parameters");
     }
 
     void text(const QString& value) {
@@ -170,9 +218,10 @@ public:
 private:
     void bind(SQLSMALLINT valueType, SQLSMALLINT parameterType, SQLULEN columnSize,
               SQLPOINTER value) {
-        statement_.check(SQLBindParameter(statement_.get(), next_++, SQL_PARAM_INPUT, valueType,
+        statement_.check(
+            DriverManager().BindParameter(statement_.get(), next_++, SQL_PARAM_INPUT, valueType,
                                           parameterType, columnSize, 0, value, 0, &lengths_.back()),
-                         "bind a value");
+            "bind a value");
     }
 
     const Handle& statement_;
@@ -196,38 +245,41 @@ void BindReport(Parameters& parameters, const FeedbackReport& report) {
 }
 
 void Execute(const Handle& statement, const char16_t* sql, const char* step) {
-    statement.check(SQLExecDirectW(statement.get(), Wide(sql), SQL_NTS), step);
+    statement.check(DriverManager().ExecDirectW(statement.get(), Wide(sql), SQL_NTS), step);
 }
 
 qint64 CountRows(const Handle& statement, const FeedbackReport& report) {
     Parameters parameters(statement);
     BindKey(parameters, report);
     Execute(statement, kCount, "count the question's rows");
-    statement.check(SQLFetch(statement.get()), "read the count");
+    statement.check(DriverManager().Fetch(statement.get()), "read the count");
     SQLBIGINT count = 0;
     SQLLEN indicator = 0;
-    statement.check(SQLGetData(statement.get(), 1, SQL_C_SBIGINT, &count, sizeof count, &indicator),
+    statement.check(DriverManager().GetData(statement.get(), 1, SQL_C_SBIGINT, &count, sizeof count,
+                                            &indicator),
                     "read the count");
-    statement.check(SQLCloseCursor(statement.get()), "close the count");
+    statement.check(DriverManager().CloseCursor(statement.get()), "close the count");
     return count;
 }
 
 void Send(const QString& connectionText, const FeedbackReport& report) {
     const Handle connection(SQL_HANDLE_DBC, SQL_HANDLE_ENV, Environment(), "allocate a connection");
-    connection.check(SQLSetConnectAttrW(connection.get(), SQL_ATTR_LOGIN_TIMEOUT,
+    connection.check(
+        DriverManager().SetConnectAttrW(connection.get(), SQL_ATTR_LOGIN_TIMEOUT,
                                         reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0),
-                     "set the login time-out");
+        "set the login time-out");
     // Not every driver knows this one; one that refuses it is still bounded by the other two.
-    SQLSetConnectAttrW(connection.get(), SQL_ATTR_CONNECTION_TIMEOUT,
-                       reinterpret_cast<SQLPOINTER>(kConnectionTimeoutSeconds), 0);
+    DriverManager().SetConnectAttrW(connection.get(), SQL_ATTR_CONNECTION_TIMEOUT,
+                                    reinterpret_cast<SQLPOINTER>(kConnectionTimeoutSeconds), 0);
     // The driver manager opens file data sources (FILEDSN=) only through the narrow call; the
     // statements and their values still go through the wide ones.
     const Session session(connection, connectionText.toUtf8());
     const Handle statement(SQL_HANDLE_STMT, SQL_HANDLE_DBC, connection.get(),
                            "allocate a statement");
-    statement.check(SQLSetStmtAttrW(statement.get(), SQL_ATTR_QUERY_TIMEOUT,
-                                    reinterpret_cast<SQLPOINTER>(kQueryTimeoutSeconds), 0),
-                    "set the query time-out");
+    statement.check(
+        DriverManager().SetStmtAttrW(statement.get(), SQL_ATTR_QUERY_TIMEOUT,
+                                     reinterpret_cast<SQLPOINTER>(kQueryTimeoutSeconds), 0),
+        "set the query time-out");
 
     const bool replace = CountRows(statement, report) == 1;
     Parameters parameters(statement);
@@ -246,6 +298,8 @@ QString SendFeedback(const QString& connection, const FeedbackReport& report) {
     // A value without '=' names a data source of the machine's ODBC set-up.
     const QString connectionText =
         connection.contains(u'=') ? connection : QStringLiteral("DSN=") + connection;
+    if (const QString& failure = DriverManager().failure; !failure.isEmpty())
+        return failure;
     try {
         Send(connectionText, report);
     } catch (const Failure& failure) {

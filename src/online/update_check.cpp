@@ -1,6 +1,7 @@
 #include "update_check.h"
 
 #include "ini_value.h"
+#include "library_functions.h"
 #include "messages.h"
 #include "process_log.h"
 
@@ -16,7 +17,6 @@
 #include <QUrl>
 
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -45,59 +45,90 @@ size_t Collect(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
-struct EasyCleanup {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+// The calls of libcurl a download makes, bound at the first download.
+struct Curl {
+    decltype(curl_global_init)* global_init = nullptr;
+    decltype(curl_easy_init)* easy_init = nullptr;
+    decltype(curl_easy_cleanup)* easy_cleanup = nullptr;
+    decltype(curl_easy_setopt)* easy_setopt = nullptr;
+    decltype(curl_easy_perform)* easy_perform = nullptr;
+    decltype(curl_easy_getinfo)* easy_getinfo = nullptr;
+    decltype(curl_easy_strerror)* easy_strerror = nullptr;
+    decltype(curl_slist_append)* slist_append = nullptr;
+    decltype(curl_slist_free_all)* slist_free_all = nullptr;
+    QString failure;  // why libcurl cannot be used, or empty
 };
-struct ListCleanup {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
+
+const Curl& LoadedCurl() {
+    static const Curl curl = [] {
+        Curl calls;
+        LibraryFunctions library(QStringLiteral("curl"), 4);
+        if (library.bind(calls.global_init, "curl_global_init") &&
+            library.bind(calls.easy_init, "curl_easy_init") &&
+            library.bind(calls.easy_cleanup, "curl_easy_cleanup") &&
+            library.bind(calls.easy_setopt, "curl_easy_setopt") &&
+            library.bind(calls.easy_perform, "curl_easy_perform") &&
+            library.bind(calls.easy_getinfo, "curl_easy_getinfo") &&
+            library.bind(calls.easy_strerror, "curl_easy_strerror") &&
+            library.bind(calls.slist_append, "curl_slist_append") &&
+            library.bind(calls.slist_free_all, "curl_slist_free_all"))
+            calls.global_init(CURL_GLOBAL_DEFAULT);
+        else
+            calls.failure = library.failure();
+        return calls;
+    }();
+    return curl;
+}
 
 // Fetches `url` into `received` once the whole body has arrived with a success status. Empty on
 // success, otherwise why not.
 QString Fetch(const QString& url, QByteArray& received) {
-    static std::once_flag global;
-    std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    const Curl& curl = LoadedCurl();
+    if (!curl.failure.isEmpty())
+        return curl.failure;
 
-    const std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
+    const auto easyCleanup = [&curl](CURL* easy) { curl.easy_cleanup(easy); };
+    const auto listCleanup = [&curl](curl_slist* list) { curl.slist_free_all(list); };
+    const std::unique_ptr<CURL, decltype(easyCleanup)> easy(curl.easy_init(), easyCleanup);
     if (!easy)
         return QStringLiteral("cannot start an HTTP transfer");
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/html");
-    headers = curl_slist_append(headers, "Accept: text/html, */*");
-    const std::unique_ptr<curl_slist, ListCleanup> headerList(headers);
+    curl_slist* headers = curl.slist_append(nullptr, "Content-Type: text/html");
+    headers = curl.slist_append(headers, "Accept: text/html, */*");
+    const std::unique_ptr<curl_slist, decltype(listCleanup)> headerList(headers, listCleanup);
     // Non-ASCII characters (a subject's folder may be Chinese) go out percent-encoded as UTF-8.
     const QByteArray address = QUrl(url).toEncoded();
     char error[CURL_ERROR_SIZE] = {};
     Body body;
 
     CURL* const handle = easy.get();
-    curl_easy_setopt(handle, CURLOPT_URL, address.constData());
-    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get());
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
-    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");  // cookies kept in memory for this call
-    curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
+    curl.easy_setopt(handle, CURLOPT_URL, address.constData());
+    curl.easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get());
+    curl.easy_setopt(handle, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
+    curl.easy_setopt(handle, CURLOPT_COOKIEFILE, "");  // cookies kept in memory for this call
+    curl.easy_setopt(handle, CURLOPT_NOPROXY, "*");
     // A moved release file (say, to https) is still found; a loop of moves is not followed.
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+    curl.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl.easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+    curl.easy_setopt(handle, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
+    curl.easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
+    curl.easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
     // Time-outs by signal would reach other threads of the program.
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
+    curl.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+    curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, Collect);
+    curl.easy_setopt(handle, CURLOPT_WRITEDATA, &body);
 
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = curl.easy_perform(handle);
     if (body.tooLarge)
         return QStringLiteral("the answer exceeds %1 bytes").arg(kMaxBodyBytes);
     if (result != CURLE_OK)
-        return QString::fromUtf8(*error ? error : curl_easy_strerror(result));
+        return QString::fromUtf8(*error ? error : curl.easy_strerror(result));
     long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299)
         return QStringLiteral("HTTP status %1").arg(status);
     received = std::move(body.bytes);
