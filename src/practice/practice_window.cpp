@@ -4,6 +4,7 @@
 #include "bank_connection.h"
 #include "key_router.h"
 #include "logging.h"
+#include "navigator_grid.h"
 #include "page_document.h"
 #include "picture_button.h"
 #include "practice_builders.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -76,6 +76,9 @@ PracticeWindow::PracticeWindow(AppContext& app, const SectionRow& row, const QSt
     navigatorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     navigatorScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     navigatorArea_ = MakeNavigatorArea(QColor(0xF4, 0xF9, 0xFD), QColor(0xE3, 0xEE, 0xF7));
+    // Under the counters and the key, which are made after it.
+    navigatorGrid = new NavigatorGrid(navigatorArea_);
+    connect(navigatorGrid, &NavigatorGrid::chosen, this, &PracticeWindow::jumpTo);
     navigatorScroll->setWidget(navigatorArea_);
     navigatorScroll->setWidgetResizable(false);
     middle->addWidget(navigatorScroll);
@@ -146,13 +149,11 @@ bool PracticeWindow::carryOut(const KeyCommand& command) {
 }
 
 void PracticeWindow::markQuestion(int n) {
-    if (QPushButton* was = navigatorButton(marked_))
-        SetNavigatorCurrent(was, false);
     marked_ = n;
-    if (QPushButton* button = navigatorButton(n)) {
-        SetNavigatorCurrent(button, true);
-        navigatorScroll->ensureWidgetVisible(button);
-    }
+    navigatorGrid->setCurrent(n);
+    if (const QRect button = navigatorGrid->buttonRect(n); !button.isEmpty())
+        navigatorScroll->ensureVisible(button.center().x(), button.center().y(),
+                                       button.width() / 2 + 50, button.height() / 2 + 50);
 }
 
 void PracticeWindow::showEvent(QShowEvent* event) {
@@ -181,24 +182,13 @@ void PracticeWindow::loadSection() {
 }
 
 void PracticeWindow::buildNavigator(int count) {
-    int bottom = 100;
-    for (int n = 1; n <= count; ++n) {
-        QPushButton* button = MakeNavigatorButton(QString::number(n), navigatorArea_);
-        button->setObjectName(QStringLiteral("Dy_panel%1").arg(n));
-        button->setToolTip(QStringLiteral("第 %1 题（↓ / ↑ 或 J / K 逐题移动）").arg(n));
-        button->setGeometry(QRect(NavigatorButtonPos(n, count), QSize(27, 27)));
-        if (navigator_.state(n) != AnswerState::Unanswered)
-            SetNavigatorColour(button, colourOf(navigator_.state(n)));
-        connect(button, &QPushButton::clicked, this, [this, n] { jumpTo(n); });
-        button->show();
-        buttons_.append(button);
-        bottom = std::max(bottom, button->geometry().bottom());
-    }
+    const int bottom = std::max(100, count > 0 ? NavigatorButtonPos(count, count).y() + 26 : 0);
     navigatorArea_->resize(kNavigatorWidth - 18, bottom + 12);
-}
-
-QPushButton* PracticeWindow::navigatorButton(int n) const {
-    return n >= 1 && n <= buttons_.size() ? buttons_[n - 1] : nullptr;
+    navigatorGrid->setCount(count);
+    for (int n = 1; n <= count; ++n)
+        if (navigator_.state(n) != AnswerState::Unanswered)
+            navigatorGrid->setColour(n, colourOf(navigator_.state(n)));
+    navigatorGrid->setCurrent(marked_);
 }
 
 void PracticeWindow::jumpTo(int n) {
@@ -213,8 +203,7 @@ void PracticeWindow::jumpTo(int n) {
 void PracticeWindow::recolour(int n, const QString& result) {
     markQuestion(n);
     navigator_.record(n, result);
-    if (QPushButton* button = navigatorButton(n))
-        SetNavigatorColour(button, colourOf(navigator_.state(n)));
+    navigatorGrid->setColour(n, colourOf(navigator_.state(n)));
     doneCount->setText(navigator_.doneText());
     openCount->setText(navigator_.openText());
 }

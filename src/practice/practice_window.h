@@ -10,8 +10,8 @@
 #include <memory>
 
 struct AppContext;
+class NavigatorGrid;
 class QLabel;
-class QPushButton;
 class QScrollArea;
 class WebBrowserView;
 
@@ -33,7 +33,7 @@ public:
     QLabel* totalCount;
     QList<QLabel*> statusPanels;
 
-    QPushButton* navigatorButton(int n) const;
+    NavigatorGrid* navigatorGrid;
     const NavigatorState& navigator() const { return navigator_; }
     PageActions& actions() { return *actions_; }
 
@@ -54,7 +54,6 @@ private:
     void markQuestion(int n);
 
     QWidget* navigatorArea_;
-    QList<QPushButton*> buttons_;  // button n at n - 1, named "Dy_panel" + n
     NavigatorState navigator_;
     std::unique_ptr<PageActions> actions_;
     AppContext& app_;

@@ -165,6 +165,40 @@ private:
 
 constexpr char kCurrentProperty[] = "navigatorCurrent";
 
+QColor NavigatorFace(NavigatorColour colour) {
+    switch (colour) {
+        case NavigatorColour::Green:
+            return kNavigatorGreen;
+        case NavigatorColour::Red:
+            return kNavigatorRed;
+        case NavigatorColour::Face:
+            break;
+    }
+    return QPalette().color(QPalette::Button);  // the application's plain button face
+}
+
+void PaintNavigatorFace(QPainter& painter, const QRect& rect, const QColor& face, bool current) {
+    painter.fillRect(rect, face);
+    if (current) {
+        painter.setPen(QPen(QColor(0x1F, 0x3B, 0x57), 2));
+        painter.drawRect(rect.adjusted(1, 1, -1, -1));
+        return;
+    }
+    painter.setPen(QColor(0x8F, 0xA9, 0xBF));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
+void PaintNavigatorNumber(QPainter& painter, const QRect& rect, const QString& number,
+                          const QColor& colour) {
+    // Smaller where it is wider than the face: four digits and more on 27 pixels.
+    QFont font = painter.font();
+    while (QFontMetrics(font).horizontalAdvance(number) > rect.width() - 2 && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(rect, Qt::AlignCenter, number);
+}
+
 // A flat face in the button's palette colour inside a thin border, a thick one for the current.
 class NavigatorButtonStyle : public QProxyStyle {
 public:
@@ -174,16 +208,9 @@ public:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
-        painter->fillRect(option->rect, option->palette.button());
-        if (widget && widget->property(kCurrentProperty).toBool()) {
-            painter->setPen(QPen(QColor(0x1F, 0x3B, 0x57), 2));
-            painter->drawRect(option->rect.adjusted(1, 1, -1, -1));
-            return;
-        }
-        painter->setPen(QColor(0x8F, 0xA9, 0xBF));
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        PaintNavigatorFace(*painter, option->rect, option->palette.button().color(),
+                           widget && widget->property(kCurrentProperty).toBool());
     }
-    // The number, smaller where it is wider than the face: four digits and more on 27 pixels.
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
@@ -191,15 +218,19 @@ public:
             QProxyStyle::drawControl(element, option, painter, widget);
             return;
         }
-        QFont font = painter->font();
-        while (QFontMetrics(font).horizontalAdvance(button->text) > option->rect.width() - 2 &&
-               font.pointSizeF() > 6)
-            font.setPointSizeF(font.pointSizeF() - 0.5);
-        painter->setFont(font);
-        painter->setPen(option->palette.buttonText().color());
-        painter->drawText(option->rect, Qt::AlignCenter, button->text);
+        PaintNavigatorNumber(*painter, option->rect, button->text,
+                             option->palette.buttonText().color());
     }
 };
+
+QStyle* NavigatorStyle() {
+    static QPointer<NavigatorButtonStyle> style;
+    if (!style) {
+        style = new NavigatorButtonStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
 
 // The flag's corner: an orange triangle in the top right of the button, deaf to the mouse so that
 // the button under it still takes the click.
@@ -229,25 +260,29 @@ QWidget* MakeNavigatorArea(const QColor& top, const QColor& bottom) {
 }
 
 QPushButton* MakeNavigatorButton(const QString& caption, QWidget* area) {
-    static QPointer<NavigatorButtonStyle> style;
-    if (!style) {
-        style = new NavigatorButtonStyle;
-        style->setParent(qApp);
-    }
     auto* button = new QPushButton(caption, area);
-    button->setStyle(style);
+    button->setStyle(NavigatorStyle());
     button->setFocusPolicy(Qt::NoFocus);
     SetNavigatorColour(button, NavigatorColour::Face);
     return button;
 }
 
 void SetNavigatorColour(QWidget* button, NavigatorColour colour) {
-    QPalette palette;  // the application's, whose button colour is the plain face
-    if (colour != NavigatorColour::Face)
-        palette.setColor(QPalette::Button,
-                         colour == NavigatorColour::Green ? kNavigatorGreen : kNavigatorRed);
+    QPalette palette;
+    palette.setColor(QPalette::Button, NavigatorFace(colour));
     palette.setColor(QPalette::ButtonText, Qt::black);
     button->setPalette(palette);
+}
+
+void PaintNavigatorButton(QPainter& painter, const QRect& rect, NavigatorColour colour,
+                          bool current, const QString& number) {
+    PaintNavigatorFace(painter, rect, NavigatorFace(colour), current);
+    // The number where a button's style puts its label.
+    QStyleOptionButton option;
+    option.rect = rect;
+    PaintNavigatorNumber(
+        painter, NavigatorStyle()->subElementRect(QStyle::SE_PushButtonContents, &option, nullptr),
+        number, Qt::black);
 }
 
 void SetNavigatorFlag(QWidget* button, bool flagged) {

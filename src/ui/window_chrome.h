@@ -5,7 +5,9 @@
 #include <QObject>
 
 class QLabel;
+class QPainter;
 class QPushButton;
+class QRect;
 class QWidget;
 
 // The parts the program's borderless windows share.
@@ -30,8 +32,8 @@ void BringForward(QWidget* window);
 void ToggleMaximised(QWidget* window, QLabel* maximiseButton);
 
 // The numbered buttons of a navigator (practice and exam): green, red or the plain button face.
-// A section may hold thousands of questions, so the buttons share one style and are coloured by
-// their palette: a style sheet would give each button style data of its own.
+// The exam's are widgets sharing one style, coloured by their palette (a style sheet would give
+// each style data of its own); the practice navigator, thousands of buttons long, paints them.
 enum class NavigatorColour { Face, Green, Red };
 inline const QColor kNavigatorGreen(0, 128, 0);
 inline const QColor kNavigatorRed(255, 0, 0);
@@ -39,6 +41,9 @@ inline const QColor kNavigatorRed(255, 0, 0);
 QWidget* MakeNavigatorArea(const QColor& top, const QColor& bottom);
 QPushButton* MakeNavigatorButton(const QString& caption, QWidget* area);
 void SetNavigatorColour(QWidget* button, NavigatorColour colour);
+// A navigator button painted where no button widget is, pixel for pixel as the widget looks.
+void PaintNavigatorButton(QPainter& painter, const QRect& rect, NavigatorColour colour,
+                          bool current, const QString& number);
 // A flagged item's button carries an orange corner over whatever colour it has.
 inline const QColor kFlagOrange(0xFF, 0x8F, 0x00);
 void SetNavigatorFlag(QWidget* button, bool flagged);

@@ -1,4 +1,5 @@
 #include "main_window.h"
+#include "navigator_grid.h"
 #include "notes_window.h"
 #include "practice_window.h"
 #include "program_folder.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -95,8 +95,7 @@ TEST_F(PracticeKeysTest, KeysAnswerEveryKindOfPageAsClicksDo) {
         EXPECT_EQ(answers(byKeys.get()), answers(byClicks.get()));
         for (int n = 1; n <= 2; ++n) {
             EXPECT_EQ(byKeys->navigator().state(n), byClicks->navigator().state(n)) << n;
-            EXPECT_EQ(byKeys->navigatorButton(n)->palette().color(QPalette::Button),
-                      byClicks->navigatorButton(n)->palette().color(QPalette::Button));
+            EXPECT_EQ(byKeys->navigatorGrid->colour(n), byClicks->navigatorGrid->colour(n));
         }
         EXPECT_EQ(byKeys->markedQuestion(), 2);
     }

@@ -1,6 +1,7 @@
 #include "practice_window.h"
 #include "feedback_window.h"
 #include "main_window.h"
+#include "navigator_grid.h"
 #include "notes_window.h"
 #include "program_folder.h"
 #include "recording_presenter.h"
@@ -19,8 +20,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QShowEvent>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -102,7 +103,7 @@ TEST_F(PracticeWindowTest, AnsweringColoursTheNavigatorAndTheActionBarKeepsColle
     click(window, QStringLiteral("answer_select_") + q.wrong);
     ASSERT_TRUE(waitFor([&] { return window->navigator().state(1) == AnswerState::Wrong; }));
     EXPECT_EQ(window->doneCount->text(), QStringLiteral("已完成：1题"));
-    EXPECT_EQ(window->navigatorButton(1)->palette().color(QPalette::Button), QColor(255, 0, 0));
+    EXPECT_EQ(window->navigatorGrid->colour(1), NavigatorColour::Red);
 
     click(window, QStringLiteral("scbt_") + q.id);
     ASSERT_TRUE(waitFor(
@@ -198,7 +199,8 @@ TEST_F(PracticeWindowTest, ANavigatorJumpScrollsAndKeepsThePageWithItsAnswers) {
     ASSERT_TRUE(waitFor([&] { return window->navigator().state(1) == AnswerState::Right; }));
     const QUrl page = window->pageView->url();
 
-    window->navigatorButton(int(section.count))->click();
+    QTest::mouseClick(window->navigatorGrid, Qt::LeftButton, {},
+                      window->navigatorGrid->buttonRect(int(section.count)).center());
     ASSERT_TRUE(waitFor(
         [&] { return window->pageView->evaluate(QStringLiteral("window.scrollY")).toInt() > 0; }));
     EXPECT_EQ(window->pageView->url(), page);
