@@ -13,8 +13,9 @@ struct NavigatorRows {
     int pitch;
 };
 NavigatorRows NavigatorRowsFor(int count);
-// The place of button n (1 … count) in the navigator.
+// The place of button n (1 … count) in the navigator, and the buttons' side.
 QPoint NavigatorButtonPos(int n, int count);
+constexpr int kNavigatorButtonSide = 27;
 
 enum class AnswerState { Unanswered, Right, Wrong };
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kButtonSide = 27;
 constexpr int kPerRow = 6;
 
 }  // namespace
@@ -50,7 +49,8 @@ void NavigatorGrid::setCurrent(int n) {
 QRect NavigatorGrid::buttonRect(int n) const {
     if (n < 1 || n > colours_.size())
         return {};
-    return {NavigatorButtonPos(n, int(colours_.size())), QSize(kButtonSide, kButtonSide)};
+    return {NavigatorButtonPos(n, int(colours_.size())),
+            QSize(kNavigatorButtonSide, kNavigatorButtonSide)};
 }
 
 int NavigatorGrid::buttonAt(QPoint point) const {

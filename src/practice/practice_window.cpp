@@ -182,7 +182,8 @@ void PracticeWindow::loadSection() {
 }
 
 void PracticeWindow::buildNavigator(int count) {
-    const int bottom = std::max(100, count > 0 ? NavigatorButtonPos(count, count).y() + 26 : 0);
+    const int bottom = std::max(
+        100, count > 0 ? NavigatorButtonPos(count, count).y() + kNavigatorButtonSide - 1 : 0);
     navigatorArea_->resize(kNavigatorWidth - 18, bottom + 12);
     navigatorGrid->setCount(count);
     for (int n = 1; n <= count; ++n)
