@@ -8,9 +8,8 @@ namespace {
 using kv::Database;
 using kv::Query;
 
-QByteArray appendOptions(PageText& out, Database& db, const char* optionTable, qint64 id,
-                         std::optional<Choice> choice) {
-    return AppendOptions(out, db, QLatin1StringView(optionTable), id, choice).rightLetters;
+QByteArray appendOptions(PageText& out, Query& options, qint64 id, std::optional<Choice> choice) {
+    return AppendOptions(out, options, id, choice).rightLetters;
 }
 
 // Action bar, answer block (none without a right option) and box end of a choice question.
@@ -38,10 +37,15 @@ std::optional<Choice> caseChoice(const Query& q) {
     return std::nullopt;
 }
 
-void appendCaseQuestion(PageText& out, Database& db, const CollectedMarks& marks, const Query& q) {
+Query& caseOptions(Database& db) {
+    return OptionsStatement(db, QLatin1StringView("ICOM_ALL_QUESTION_TABLE"));
+}
+
+// `options` from caseOptions.
+void appendCaseQuestion(PageText& out, Query& options, const CollectedMarks& marks,
+                        const Query& q) {
     appendSpan(out, SpanStyle::Plain, q);
-    const QByteArray letters =
-        appendOptions(out, db, "ICOM_ALL_QUESTION_TABLE", q.integer("LEVEL_ID"), caseChoice(q));
+    const QByteArray letters = appendOptions(out, options, q.integer("LEVEL_ID"), caseChoice(q));
     appendChoiceEnd(out, marks, q, letters);
 }
 
@@ -93,13 +97,15 @@ void AppendActionBar(PageText& out, const CollectedMarks& marks, qint64 levelId,
                         marks.notesLabel(levelId), spacing);
 }
 
-OptionRows AppendOptions(PageText& out, Database& db, QLatin1StringView optionTable, qint64 levelId,
+Query& OptionsStatement(Database& db, QLatin1StringView optionTable) {
+    return db.reusable(QStringLiteral("select * from %1 where LEVEL_ID=? order by QUESTION_CODE")
+                           .arg(optionTable));
+}
+
+OptionRows AppendOptions(PageText& out, Query& options, qint64 levelId,
                          std::optional<Choice> choice, const std::optional<StatLink>& stat,
                          bool wideGap) {
-    // Prepared once a page, not once a question.
-    Query& options =
-        db.reusable(QStringLiteral("select * from %1 where LEVEL_ID=? order by QUESTION_CODE")
-                        .arg(optionTable));
+    options.reset();
     options.bind(1, levelId);
     const QByteArray id = QByteArray::number(levelId);
     const QByteArray handler = choice ? OptionHandler(*choice, stat) : QByteArray();
@@ -169,13 +175,14 @@ std::optional<QByteArray> ChoiceCollectionPage(Database& db, int sectionKind, qi
                         : QLatin1String("ICOM_CHECK_LEVEL_TABLE"))
             .arg(functionType)
             .arg(treeId));
+    Query& options = OptionsStatement(db, single ? QLatin1StringView("ICOM_RADIO_QUESTION_TABLE")
+                                                 : QLatin1StringView("ICOM_CHECK_QUESTION_TABLE"));
     PageText body;
     while (rows.next()) {
         AppendBoxOpen(body);
         appendSpan(body, SpanStyle::Plain, rows);
-        const QByteArray letters = appendOptions(
-            body, db, single ? "ICOM_RADIO_QUESTION_TABLE" : "ICOM_CHECK_QUESTION_TABLE",
-            rows.integer("LEVEL_ID"), single ? Choice::Radio : Choice::Checkbox);
+        const QByteArray letters = appendOptions(body, options, rows.integer("LEVEL_ID"),
+                                                 single ? Choice::Radio : Choice::Checkbox);
         appendChoiceEnd(body, marks, rows, letters);
     }
     return loaded(view, body.take());
@@ -187,6 +194,7 @@ std::optional<QByteArray> CaseCollectionPage(Database& db, int sectionKind, qint
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
     Query rows = db.prepare(collectedRows("ICOM_ALL_LEVEL_TABLE", functionType, treeId));
+    Query& options = caseOptions(db);
     PageText body;
     while (rows.next()) {
         // Each collected question stands in its own box under its own copy of the stem.
@@ -194,7 +202,7 @@ std::optional<QByteArray> CaseCollectionPage(Database& db, int sectionKind, qint
             db.prepare(QStringLiteral("select * from ICOM_ALL_LEVEL_TABLE where LEVEL_ID=%1")
                            .arg(rows.integer("UPPER_LEVEL_ID")));
         AppendStemBox(body, stem.next() ? stem.utf8("LEVEL_VALUE") : QByteArray());
-        appendCaseQuestion(body, db, marks, rows);
+        appendCaseQuestion(body, options, marks, rows);
     }
     return loaded(view, body.take());
 }
@@ -205,12 +213,13 @@ std::optional<QByteArray> CaseReadingCollectionPage(Database& db, int sectionKin
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
     Query stems = db.prepare(collectedRows("ICOM_ALL_LEVEL_TABLE", functionType, treeId));
+    Query& options = caseOptions(db);
     PageText body;
     while (stems.next()) {
         AppendStemBox(body, stems.utf8("LEVEL_VALUE"));
         Query questions = db.prepare(childRows("ICOM_ALL_LEVEL_TABLE", stems.integer("LEVEL_ID")));
         while (questions.next())
-            appendCaseQuestion(body, db, marks, questions);
+            appendCaseQuestion(body, options, marks, questions);
     }
     return loaded(view, body.take());
 }
@@ -298,10 +307,10 @@ std::optional<QByteArray> MixedPaperCollectionPage(Database& db, int sectionKind
     const CollectedMarks marks(db, sectionKind);
     // The exercise table's own level_type says what each row is; it comes before tbl_collect's.
     Query rows = db.prepare(collectedRows("ICOM_EXERCISE_LEVEL_TABLE", functionType, treeId));
+    Query& options = OptionsStatement(db, QLatin1StringView("ICOM_EXERCISE_QUESTION_TABLE"));
     const auto question = [&](PageText& out, const Query& q, bool single) {
-        const QByteArray letters =
-            appendOptions(out, db, "ICOM_EXERCISE_QUESTION_TABLE", q.integer("LEVEL_ID"),
-                          single ? Choice::Radio : Choice::Checkbox);
+        const QByteArray letters = appendOptions(out, options, q.integer("LEVEL_ID"),
+                                                 single ? Choice::Radio : Choice::Checkbox);
         appendChoiceEnd(out, marks, q, letters);
     };
     PageText body;

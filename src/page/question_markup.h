@@ -34,14 +34,18 @@ private:
 void AppendActionBar(PageText& out, const CollectedMarks& marks, qint64 levelId,
                      BarSpacing spacing);
 
-// A question's options from `optionTable`, in letter order: their lines are appended when a
-// choice is given (answering reports through `stat` when given); the right letters come back.
+// The statement that reads a question's options from `optionTable`: a page takes it once and
+// hands it to AppendOptions for each of its questions.
+kv::Query& OptionsStatement(kv::Database& db, QLatin1StringView optionTable);
+// A question's options, read by `options` (from OptionsStatement), in letter order: their lines
+// are appended when a choice is given (answering reports through `stat` when given); the right
+// letters come back.
 struct OptionRows {
     QByteArray rightLetters;
     bool any = false;  // whether the question has option rows at all
 };
-OptionRows AppendOptions(PageText& out, kv::Database& db, QLatin1StringView optionTable,
-                         qint64 levelId, std::optional<Choice> choice,
+OptionRows AppendOptions(PageText& out, kv::Query& options, qint64 levelId,
+                         std::optional<Choice> choice,
                          const std::optional<StatLink>& stat = std::nullopt, bool wideGap = false);
 
 // A matching question (row `q`), or an English item numbered `n`, followed by its action bar and

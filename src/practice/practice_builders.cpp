@@ -33,22 +33,22 @@ private:
     bool written_ = false;
 };
 
-// A choice question in its own anchored box: text, options, action bar, answer block.
-void appendChoiceQuestion(PageText& out, Database& db, const CollectedMarks& marks, const Query& q,
-                          SpanStyle style, QLatin1StringView optionTable,
-                          std::optional<Choice> choice, bool wideGap, AnswerForm form,
-                          bool translateWithoutOptions) {
+// A choice question in its own anchored box: text, options (read by `options`, from
+// OptionsStatement), action bar, answer block.
+void appendChoiceQuestion(PageText& out, Query& options, const CollectedMarks& marks,
+                          const Query& q, SpanStyle style, std::optional<Choice> choice,
+                          bool wideGap, AnswerForm form, bool translateWithoutOptions) {
     const QByteArray id = q.utf8("LEVEL_ID");
     const QByteArray code = q.utf8("LEVEL_CODE");
     AppendBoxOpen(out, code);
     AppendQuestionSpan(out, style, id, code, q.utf8("LEVEL_VALUE"));
-    const OptionRows options =
-        AppendOptions(out, db, optionTable, q.integer("LEVEL_ID"), choice, statOf(q), wideGap);
+    const OptionRows read =
+        AppendOptions(out, options, q.integer("LEVEL_ID"), choice, statOf(q), wideGap);
     AppendActionBar(out, marks, q.integer("LEVEL_ID"), BarSpacing::Practice);
-    if (translateWithoutOptions && !options.any)
+    if (translateWithoutOptions && !read.any)
         AppendTranslationBlock(out, id, q.utf8("EXPLAIN_VALUE"));
-    else if (!options.rightLetters.isEmpty())
-        AppendAnswerBlock(out, form, id, options.rightLetters, q.utf8("EXPLAIN_VALUE"));
+    else if (!read.rightLetters.isEmpty())
+        AppendAnswerBlock(out, form, id, read.rightLetters, q.utf8("EXPLAIN_VALUE"));
     Append(out, kBoxEnd);
 }
 
@@ -83,13 +83,13 @@ std::optional<QByteArray> ChoicePage(Database& db, int sectionKind, qint64 treeI
              single ? QStringLiteral("select * from ICOM_RADIO_LEVEL_TABLE where TREE_ID=")
                     : QStringLiteral("select * from ICOM_CHECK_LEVEL_TABLE where TREE_ID="),
              treeId);
-    const QLatin1StringView optionTable = single ? QLatin1StringView("ICOM_RADIO_QUESTION_TABLE")
-                                                 : QLatin1StringView("ICOM_CHECK_QUESTION_TABLE");
+    Query& options = OptionsStatement(db, single ? QLatin1StringView("ICOM_RADIO_QUESTION_TABLE")
+                                                 : QLatin1StringView("ICOM_CHECK_QUESTION_TABLE"));
     PageText body;
     OnceHeading heading;
     while (questions.next()) {
         heading.before(body, db, questions);
-        appendChoiceQuestion(body, db, marks, questions, SpanStyle::Choice, optionTable,
+        appendChoiceQuestion(body, options, marks, questions, SpanStyle::Choice,
                              single ? Choice::Radio : Choice::Checkbox, false,
                              AnswerForm::PracticeChoice, false);
     }
@@ -104,6 +104,7 @@ std::optional<QByteArray> CasePage(Database& db, int sectionKind, qint64 treeId)
         db,
         QStringLiteral("select * from ICOM_ALL_LEVEL_TABLE where UPPER_LEVEL_ID = -1 and TREE_ID="),
         treeId);
+    Query& options = OptionsStatement(db, QLatin1StringView("ICOM_ALL_QUESTION_TABLE"));
     PageText body;
     OnceHeading heading;
     while (groups.next()) {
@@ -114,8 +115,7 @@ std::optional<QByteArray> CasePage(Database& db, int sectionKind, qint64 treeId)
             rows(db, QStringLiteral("select * from ICOM_ALL_LEVEL_TABLE where UPPER_LEVEL_ID="),
                  groups.integer("LEVEL_ID"));
         while (members.next())
-            appendChoiceQuestion(body, db, marks, members, SpanStyle::Wide,
-                                 QLatin1StringView("ICOM_ALL_QUESTION_TABLE"), choice, true,
+            appendChoiceQuestion(body, options, marks, members, SpanStyle::Wide, choice, true,
                                  AnswerForm::Choice, true);
     }
     return body.take();
@@ -196,7 +196,7 @@ std::optional<QByteArray> MixedPaperPage(Database& db, int sectionKind, qint64 t
     if (sectionKind != 4)
         return std::nullopt;
     const CollectedMarks marks(db, sectionKind);
-    const QLatin1StringView table("ICOM_EXERCISE_QUESTION_TABLE");
+    Query& options = OptionsStatement(db, QLatin1StringView("ICOM_EXERCISE_QUESTION_TABLE"));
     const QString members =
         QStringLiteral("select * from ICOM_EXERCISE_LEVEL_TABLE where UPPER_LEVEL_ID=");
     Query all =
@@ -215,7 +215,7 @@ std::optional<QByteArray> MixedPaperPage(Database& db, int sectionKind, qint64 t
         const bool group =
             !all.isNull(QStringLiteral("UPPER_LEVEL_ID")) && all.integer("UPPER_LEVEL_ID") == -1;
         if (kind == 1 || kind == 2) {
-            appendChoiceQuestion(body, db, marks, all, SpanStyle::Mixed, table,
+            appendChoiceQuestion(body, options, marks, all, SpanStyle::Mixed,
                                  kind == 1 ? Choice::Radio : Choice::Checkbox, true,
                                  AnswerForm::Choice, false);
         } else if (!group) {
@@ -225,7 +225,7 @@ std::optional<QByteArray> MixedPaperPage(Database& db, int sectionKind, qint64 t
                    "</b></p></div>");
             Query q = rows(db, members, all.integer("LEVEL_ID"));
             while (q.next())
-                appendChoiceQuestion(body, db, marks, q, SpanStyle::Mixed, table,
+                appendChoiceQuestion(body, options, marks, q, SpanStyle::Mixed,
                                      kind == 3 ? Choice::Radio : Choice::Checkbox, true,
                                      AnswerForm::Choice, false);
         } else if (kind == 6 || kind == 8) {
