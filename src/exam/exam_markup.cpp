@@ -120,6 +120,7 @@ std::optional<QByteArray> ExamPageBody(Database& db, qint64 lsid, bool handedIn,
     std::optional<QByteArray> body = ExamItemBody(db, row, handedIn);
     if (body && explained) {
         const QByteArray explanation = row.utf8("EXPLAIN_VALUE");
+        // Blank as text: an ideographic space is as blank as a space.
         if (!row.text("EXPLAIN_VALUE").trimmed().isEmpty() && ShowsExplanation(explanation))
             Append(*body,
                    "<div class=review style=\"background-color:#FFF6E0;"

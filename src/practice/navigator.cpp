@@ -28,7 +28,8 @@ NavigatorRows NavigatorRowsFor(int count) {
 
 QPoint NavigatorButtonPos(int n, int count) {
     const NavigatorRows rows = NavigatorRowsFor(count);
-    return {(n - 1) % 6 * 30 + 10, rows.firstTop + (n - 1) / 6 * rows.pitch};
+    return {(n - 1) % kNavigatorPerRow * 30 + 10,
+            rows.firstTop + (n - 1) / kNavigatorPerRow * rows.pitch};
 }
 
 NavigatorState::NavigatorState(int count) : states_(std::max(count, 0), AnswerState::Unanswered) {}

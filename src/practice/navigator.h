@@ -16,6 +16,7 @@ NavigatorRows NavigatorRowsFor(int count);
 // The place of button n (1 … count) in the navigator, and the buttons' side.
 QPoint NavigatorButtonPos(int n, int count);
 constexpr int kNavigatorButtonSide = 27;
+constexpr int kNavigatorPerRow = 6;
 
 enum class AnswerState { Unanswered, Right, Wrong };
 

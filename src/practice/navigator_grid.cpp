@@ -10,12 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kPerRow = 6;
-
-}  // namespace
-
 NavigatorGrid::NavigatorGrid(QWidget* area) : QWidget(area) {
     setObjectName(QStringLiteral("navigatorGrid"));
 }
@@ -61,10 +55,11 @@ int NavigatorGrid::buttonAt(QPoint point) const {
         return 0;
     const int row = (point.y() - rows.firstTop) / rows.pitch;
     const int column = (point.x() - first.x()) / (NavigatorButtonPos(2, count).x() - first.x());
-    if (column >= kPerRow)
+    if (column >= kNavigatorPerRow)
         return 0;
     // Rows closer than a button's height overlap, the later row on top, as it is painted.
-    for (int n = row * kPerRow + column + 1; n >= 1 && n > (row - 1) * kPerRow; n -= kPerRow)
+    for (int n = row * kNavigatorPerRow + column + 1; n >= 1 && n > (row - 1) * kNavigatorPerRow;
+         n -= kNavigatorPerRow)
         if (buttonRect(n).contains(point))
             return n;
     return 0;
@@ -79,7 +74,8 @@ void NavigatorGrid::paintEvent(QPaintEvent* event) {
     const int firstRow = std::max(0, (event->rect().top() - rows.firstTop) / rows.pitch - 1);
     const int lastRow = std::max(0, (event->rect().bottom() - rows.firstTop) / rows.pitch);
     QPainter painter(this);
-    for (int n = firstRow * kPerRow + 1; n <= std::min(count, (lastRow + 1) * kPerRow); ++n) {
+    for (int n = firstRow * kNavigatorPerRow + 1;
+         n <= std::min(count, (lastRow + 1) * kNavigatorPerRow); ++n) {
         const QRect place = buttonRect(n);
         if (!place.intersects(event->rect()))
             continue;
